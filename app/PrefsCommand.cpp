@@ -1,0 +1,108 @@
+// scour prefs list | get KEY | set KEY int|float|string VALUE | reset
+// Reads and edits the player's preference store (<data dir>/prefs.sqlite3) from the command line.
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+#include <system_error>
+
+#include "app/Subcommands.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kUsage = "usage: scour prefs list | get KEY | set KEY int|float|string VALUE | reset";
+
+int Usage(std::string_view problem) {
+    engine::Log::Error(fmt::format("{}; {}", problem, kUsage));
+    return 2;
+}
+
+// Locale-free: the whole text must be the number.
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end && !text.empty();
+}
+
+void PrintLine(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+// A value that lives only in memory was not saved: say so instead of reporting success.
+int Saved(const engine::PreferenceStore& store, bool written) {
+    if (!written) return 1;
+    if (store.InMemory()) {
+        engine::Log::Error(fmt::format("{} could not be opened: nothing was saved", store.File().string()));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunPrefsCommand(const std::vector<std::string>& args) {
+    if (args.empty()) return Usage("missing a prefs command");
+    const std::string& command = args[0];
+
+    if (command == "list") {
+        if (args.size() != 1) return Usage("list takes no arguments");
+        auto& store = engine::PreferenceStore::Default();
+        for (const auto& e : store.Entries())
+            PrintLine(fmt::format("{}\t{}\t{}", e.key, engine::PrefTypeName(e.Type()), e.ValueText()));
+        std::fflush(stdout);
+        return 0;
+    }
+
+    if (command == "get") {
+        if (args.size() != 2) return Usage("get takes one KEY");
+        auto& store = engine::PreferenceStore::Default();
+        const std::string& key = args[1];
+        if (auto e = store.Find(key)) {
+            PrintLine(e->ValueText());
+            std::fflush(stdout);
+            return 0;
+        }
+        engine::Log::Error(fmt::format("no preference \"{}\" in {}", key, store.File().string()));
+        return 1;
+    }
+
+    if (command == "set") {
+        if (args.size() != 4) return Usage("set takes KEY TYPE VALUE");
+        const std::string& key = args[1];
+        const std::string& type = args[2];
+        const std::string& text = args[3];
+        if (type == "int") {
+            int32_t v = 0;
+            if (!ParseNumber(text, v)) return Usage(fmt::format("\"{}\" is no 32-bit int", text));
+            auto& store = engine::PreferenceStore::Default();
+            return Saved(store, store.SetInt(key, v));
+        }
+        if (type == "float") {
+            float v = 0;
+            if (!ParseNumber(text, v)) return Usage(fmt::format("\"{}\" is no 32-bit float", text));
+            auto& store = engine::PreferenceStore::Default();
+            return Saved(store, store.SetFloat(key, v));
+        }
+        if (type == "string") {
+            auto& store = engine::PreferenceStore::Default();
+            return Saved(store, store.SetString(key, text));
+        }
+        return Usage(fmt::format("unknown type \"{}\"", type));
+    }
+
+    if (command == "reset") {
+        if (args.size() != 1) return Usage("reset takes no arguments");
+        auto& store = engine::PreferenceStore::Default();
+        return Saved(store, store.DeleteAll());
+    }
+
+    return Usage(fmt::format("unknown prefs command \"{}\"", command));
+}
+
+}  // namespace app

@@ -1,0 +1,162 @@
+// scour tables [--as shop|sign|task] FILE...
+// Parses design tables the way the game does and prints what it read, one JSON object per line on
+// standard output; the parser's own messages go to standard error as log lines.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/Subcommands.h"
+#include "engine/log/Log.h"
+#include "game/tables/D2TableMgr.h"
+#include "game/tables/RefShop.h"
+#include "game/tables/RefSign.h"
+#include "game/tables/RefTask.h"
+
+namespace app {
+namespace {
+
+using nlohmann::ordered_json;
+
+constexpr const char* kUsage = R"(usage: scour tables [--as shop|sign|task] FILE...
+
+Parses each design table (tab-separated text; line 1: notes, line 2: field names, rows from line 3)
+and prints one JSON line per row in file order: {"row": KEY, "fields": {NAME: VALUE, ...}}.
+The table name in messages is the file name without its extension. Parser messages go to
+standard error.
+
+  --as shop|sign|task   also build the records of that table and print one line per record
+                        in key order: {"record": {FIELD: VALUE, ...}}
+  --help                this text
+
+Exit status: 0; 1 when a file cannot be read; 2 for a bad command line.
+
+Notes for designers:
+  - Line numbers count every line that is not empty, also a line of only spaces or tabs; such a
+    line is skipped. Lines with nothing at all between two line feeds take no number.
+  - In a file saved with CR LF line ends a "blank" line still holds the carriage return, so it
+    takes a line number: a blank line before the header moves the header off line 2 and the
+    whole table is lost ("ParseTable fieldCnt null"). Delete it, or save with LF line ends.
+  - The row key is the first cell exactly as written; a second row with the same key is dropped
+    with an error line and the first stays.
+  - An integer key cell that is empty or not a number stores the record under key 0, without a
+    message; of several such rows only the last one survives.
+  - A bad integer or decimal number in any cell reads as 0 without a message; a bad truth value
+    or enumeration name is reported and reads as the default.
+)";
+
+// Table text is the designers' own: never let a stray byte stop the output.
+std::string Dump(const ordered_json& j) { return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace); }
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return false;
+    out = std::move(ss).str();
+    return true;
+}
+
+ordered_json RecordJson(const scour::RefShop& r) {
+    return {{"ItemId", r.ItemId},
+            {"UnLockType", scour::EnumName(r.UnLockType)},
+            {"Param", r.Param},
+            {"Desc", r.Desc}};
+}
+ordered_json RecordJson(const scour::RefSign& r) {
+    return {{"Day", r.Day}, {"RewardType", scour::EnumName(r.RewardType)}, {"RewardNum", r.RewardNum}};
+}
+ordered_json RecordJson(const scour::RefTask& r) {
+    return {{"TaskId", r.TaskId}, {"TaskType", scour::EnumName(r.TaskType)}, {"Condition", r.Condition}};
+}
+
+// Each file gets a map of its own, so that the records printed are the ones of that file.
+template <class V>
+void PrintRecords(const scour::TableMap& table) {
+    std::map<int32_t, V> records;
+    scour::D2TableMgr::LoadByTable<int32_t, V>(records, table);
+    for (const auto& [key, record] : records) std::cout << Dump({{"record", RecordJson(record)}}) << '\n';
+}
+
+}  // namespace
+
+int RunTablesCommand(const std::vector<std::string>& args) {
+    std::optional<std::string> as;
+    std::vector<std::string> files;
+    bool optionsDone = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsDone || a.empty() || a[0] != '-' || a == "-") {
+            files.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsDone = true;
+        } else if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (a == "--as" || a == "--log-format" || a == "--log-level") {
+            if (i + 1 >= args.size()) {
+                engine::Log::Error(fmt::format("tables: {} needs a value", a));
+                std::cerr << kUsage;
+                return 2;
+            }
+            if (a == "--as") as = args[i + 1];  // the log options are the caller's: ignored here
+            ++i;
+        } else if (a.rfind("--as=", 0) == 0) {
+            as = a.substr(5);
+        } else if (a.rfind("--log-format=", 0) == 0 || a.rfind("--log-level=", 0) == 0) {
+            // handled by the caller
+        } else {
+            engine::Log::Error(fmt::format("tables: unknown option {}", a));
+            std::cerr << kUsage;
+            return 2;
+        }
+    }
+    if (as && *as != "shop" && *as != "sign" && *as != "task") {
+        engine::Log::Error(fmt::format("tables: --as takes shop, sign or task, not {}", *as));
+        return 2;
+    }
+    if (files.empty()) {
+        engine::Log::Error("tables: no table file given");
+        std::cerr << kUsage;
+        return 2;
+    }
+
+    int status = 0;
+    for (const std::string& file : files) {
+        std::string text;
+        if (!ReadFile(file, text)) {
+            engine::Log::Error(fmt::format("tables: cannot read {}", file));
+            status = 1;
+            continue;
+        }
+        const std::string name = std::filesystem::path(file).stem().string();
+        scour::TableMap table = scour::D2TableMgr::LoadTableByText(name, text, 2, 3);
+        for (const auto& [key, row] : table) {
+            ordered_json fields = ordered_json::object();
+            const auto& names = row.Names();
+            const auto& values = row.Values();
+            for (size_t i = 0; i < names.size(); ++i) fields[names[i]] = values[i];
+            std::cout << Dump({{"row", key}, {"fields", std::move(fields)}}) << '\n';
+        }
+        if (as == "shop") PrintRecords<scour::RefShop>(table);
+        else if (as == "sign") PrintRecords<scour::RefSign>(table);
+        else if (as == "task") PrintRecords<scour::RefTask>(table);
+    }
+    std::cout.flush();
+    return status;
+}
+
+}  // namespace app

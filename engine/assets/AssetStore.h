@@ -1,0 +1,43 @@
+#pragma once
+// Packaged assets under the assets folder, addressed by the game's own paths without extension
+// ("Prefab/Tool/penhu", "refdata/shop"). The store finds the one file of the requested kind and keeps
+// what it loaded for the whole process: the same path always gives the same object.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace engine {
+
+class GameObject;
+class TextAsset;
+class AudioClip;
+
+enum class AssetKind { Template, Text, Texture, Sprite, Audio };
+
+class AssetStore {
+public:
+    static AssetStore& Get();
+
+    // The file for an asset path, or nothing. Absolute paths and paths that climb out of the assets
+    // folder are refused with an error line.
+    std::optional<std::filesystem::path> Resolve(std::string_view path, AssetKind kind) const;
+    // False (with an error line) for an absolute path or one that climbs out with "..".
+    static bool IsSafePath(std::string_view path);
+
+    // An object template (not live: instantiate it). Null when missing or broken (error lines name
+    // the file and the JSON path).
+    GameObject* LoadTemplate(std::string_view path);
+    const TextAsset* LoadText(std::string_view path);
+    AudioClip* LoadClip(std::string_view path);
+
+private:
+    AssetStore() = default;
+    std::unordered_map<std::string, GameObject*> templates;
+    std::unordered_map<std::string, std::unique_ptr<TextAsset>> texts;
+    std::unordered_map<std::string, std::unique_ptr<AudioClip>> clips;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// A packaged sound (WAV, OGG, MP3, FLAC): its file and length. The audio device decodes it.
+#include <filesystem>
+#include <optional>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class AudioClip : public Object {
+public:
+    AudioClip(std::string name, std::filesystem::path file, float lengthSeconds)
+        : Object(std::move(name)), path(std::move(file)), length(lengthSeconds) {}
+    const std::filesystem::path& File() const { return path; }
+    float Length() const { return length; }
+
+    // Reads a clip's length from its file (WAV headers are read here; other formats report 0 until a
+    // device decodes them). Nothing when the file is not a sound we can read.
+    static std::optional<float> ReadLength(const std::filesystem::path& file);
+
+private:
+    std::filesystem::path path;
+    float length;
+};
+
+}  // namespace engine

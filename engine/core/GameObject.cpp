@@ -1,0 +1,81 @@
+#include "engine/core/GameObject.h"
+
+#include <cassert>
+
+#include "engine/core/TagsAndLayers.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name, bool isLive) : Object(std::move(name)), live(isLive) {
+    auto t = std::make_unique<Transform>();
+    transform = t.get();
+    t->owner = this;
+    components.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name) {
+    World& w = World::Get();
+    GameObject* go = w.CreateDetached(std::move(name));
+    w.MakeLive(*go, w.ActiveScene());
+    return go;
+}
+
+void GameObject::SetTag(const std::string& value) {
+    if (!TagsAndLayers::IsTag(value)) {
+        Log::Error("tag \"" + value + "\" is not defined in settings/tags (object " + Name() + ")");
+        return;
+    }
+    tag = value;
+}
+
+void GameObject::SetLayer(int value) {
+    assert(value >= 0 && value < 32 && "layers are numbered 0 to 31");
+    if (value >= 0 && value < 32) layer = value;
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const Transform* t = transform; t; t = t->Parent())
+        if (!t->GetGameObject().activeSelf) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf == value) return;
+    const bool was = ActiveInHierarchy();
+    activeSelf = value;
+    if (live) World::Get().OnActiveChanged(*this, was);
+}
+
+int GameObject::SceneHandle() const {
+    return transform->Root().GetGameObject().scene;
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+    assert(component && "AddComponent needs a component");
+    assert(!component->owner && "a component can be added to one GameObject only");
+    assert(!dynamic_cast<Transform*>(component.get()) && "every GameObject already has its Transform");
+    Component* c = component.get();
+    c->owner = this;
+    components.push_back(std::move(component));
+    if (live) World::Get().OnComponentAdded(*c);
+    return c;
+}
+
+void GameObject::VisitHierarchy(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const {
+    if (!includeInactive && !ActiveInHierarchy()) return;
+    std::vector<const GameObject*> stack{this};
+    while (!stack.empty()) {
+        const GameObject* go = stack.back();
+        stack.pop_back();
+        if (!includeInactive && !go->activeSelf) continue;
+        if (!visit(*go)) return;
+        const auto& ch = go->transform->Children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
+    }
+}
+
+}  // namespace engine

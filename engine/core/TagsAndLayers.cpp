@@ -1,0 +1,106 @@
+#include "engine/core/TagsAndLayers.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+struct Tables {
+    std::vector<std::string> tags{"Untagged", "MainCamera"};
+    std::array<std::string, 32> layers{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+};
+Tables& T() {
+    static Tables t;
+    return t;
+}
+
+bool ReadJson(const std::filesystem::path& file, nlohmann::json& out) {
+    std::ifstream in(file);
+    if (!in) {
+        Log::Error(file.string() + ": cannot be read");
+        return false;
+    }
+    try {
+        out = nlohmann::json::parse(in);
+        return true;
+    } catch (const nlohmann::json::exception& e) {
+        Log::Error(file.string() + ": " + e.what());
+        return false;
+    }
+}
+}  // namespace
+
+void TagsAndLayers::Load(const std::filesystem::path& assetsDir) {
+    nlohmann::json j;
+    const auto tagsFile = assetsDir / "settings" / "tags.json";
+    if (ReadJson(tagsFile, j)) {
+        const auto& list = j.contains("tags") ? j["tags"] : j;
+        if (!list.is_array()) {
+            Log::Error(tagsFile.string() + ": /tags: expected an array of names");
+        } else {
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (!list[i].is_string() || list[i].get<std::string>().empty()) {
+                    Log::Error(tagsFile.string() + ": /tags/" + std::to_string(i) + ": expected a name");
+                    continue;
+                }
+                std::string tag = list[i].get<std::string>();
+                if (!IsTag(tag)) T().tags.push_back(tag);
+            }
+        }
+    }
+    const auto layersFile = assetsDir / "settings" / "layers.json";
+    if (ReadJson(layersFile, j)) {
+        const auto& map = j.contains("layers") ? j["layers"] : j;
+        if (!map.is_object()) {
+            Log::Error(layersFile.string() + ": /layers: expected an object of layer number to name");
+        } else {
+            for (auto it = map.begin(); it != map.end(); ++it) {
+                int n = -1;
+                try {
+                    size_t used = 0;
+                    n = std::stoi(it.key(), &used);
+                    if (used != it.key().size()) n = -1;
+                } catch (...) {
+                }
+                if (n < 0 || n > 31 || !it.value().is_string()) {
+                    Log::Error(layersFile.string() + ": /layers/" + it.key() +
+                               ": expected a layer number 0 to 31 with a name");
+                    continue;
+                }
+                T().layers[n] = it.value().get<std::string>();
+            }
+        }
+    }
+}
+
+bool TagsAndLayers::IsTag(std::string_view tag) {
+    const auto& v = T().tags;
+    return std::find(v.begin(), v.end(), tag) != v.end();
+}
+
+const std::vector<std::string>& TagsAndLayers::Tags() { return T().tags; }
+
+int TagsAndLayers::NameToLayer(std::string_view name) {
+    if (name.empty()) return -1;
+    const auto& l = T().layers;
+    for (int i = 0; i < 32; ++i)
+        if (l[i] == name) return i;
+    return -1;
+}
+
+const std::string& TagsAndLayers::LayerToName(int layer) {
+    static const std::string none;
+    return layer >= 0 && layer < 32 ? T().layers[layer] : none;
+}
+
+int TagsAndLayers::GetMask(std::initializer_list<std::string_view> names) {
+    int mask = 0;
+    for (auto n : names)
+        if (int l = NameToLayer(n); l >= 0) mask |= 1 << l;
+    return mask;
+}
+
+}  // namespace engine

@@ -1,0 +1,181 @@
+#include "engine/input/InputScript.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+bool Number(const std::string& s, float& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool Count(const std::string& s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && out >= 0;
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName, std::string& error) {
+    InputScript script;
+    script.file = fileName;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& what) {
+        error = fileName + ":" + std::to_string(lineNo) + ": " + what;
+        return std::nullopt;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        auto w = Words(raw);
+        if (w.empty()) continue;
+        InputCommand c{};
+        c.line = lineNo;
+        const std::string& cmd = w[0];
+        auto needs = [&](size_t n) { return w.size() == n + 1; };
+        if (cmd == "wait") {
+            if (!needs(1) || !Count(w[1], c.frames)) return fail("expected: wait N (frames)");
+            c.kind = InputCommand::Kind::Wait;
+        } else if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "click") {
+            if (!needs(2) || !Number(w[1], c.a.x) || !Number(w[2], c.a.y)) return fail("expected: " + cmd + " X Y");
+            c.kind = cmd == "down"   ? InputCommand::Kind::Down
+                     : cmd == "move" ? InputCommand::Kind::Move
+                     : cmd == "up"   ? InputCommand::Kind::Up
+                                     : InputCommand::Kind::Click;
+        } else if (cmd == "drag") {
+            if (!needs(5) || !Number(w[1], c.a.x) || !Number(w[2], c.a.y) || !Number(w[3], c.b.x) ||
+                !Number(w[4], c.b.y) || !Count(w[5], c.frames) || c.frames < 1)
+                return fail("expected: drag X1 Y1 X2 Y2 N (N at least 1)");
+            c.kind = InputCommand::Kind::Drag;
+        } else if (cmd == "click-ui") {
+            if (!needs(1)) return fail("expected: click-ui NAME");
+            c.kind = InputCommand::Kind::ClickUi;
+            c.text = w[1];
+        } else if (cmd == "wait-state") {
+            if (!needs(1)) return fail("expected: wait-state STATE");
+            c.kind = InputCommand::Kind::WaitState;
+            c.text = w[1];
+        } else if (cmd == "quit") {
+            if (!needs(0)) return fail("expected: quit");
+            c.kind = InputCommand::Kind::Quit;
+        } else {
+            return fail("unknown command \"" + cmd + "\"");
+        }
+        script.commands.push_back(c);
+    }
+    return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), path, error);
+}
+
+bool InputScript::Step() {
+    // Commands that take no frame of their own run until one that does.
+    while (index < commands.size()) {
+        InputCommand& c = commands[index];
+        const bool first = !inCommand;
+        inCommand = true;
+        auto done = [&] {
+            inCommand = false;
+            progress = 0;
+            ++index;
+        };
+        switch (c.kind) {
+            case InputCommand::Kind::Wait:
+                if (c.frames == 0) {
+                    done();
+                    continue;
+                }
+                if (++progress >= c.frames) done();
+                return true;
+            case InputCommand::Kind::Down: Input::PointerDown(c.a); done(); return true;
+            case InputCommand::Kind::Move: Input::PointerMove(c.a); done(); return true;
+            case InputCommand::Kind::Up: Input::PointerUp(c.a); done(); return true;
+            case InputCommand::Kind::Click:
+                if (progress++ == 0) {
+                    Input::PointerDown(c.a);
+                } else {
+                    Input::PointerUp(c.a);
+                    done();
+                }
+                return true;
+            case InputCommand::Kind::Drag: {
+                if (progress == 0) {
+                    Input::PointerDown(c.a);
+                } else if (progress <= c.frames) {
+                    Input::PointerMove(c.a + (c.b - c.a) * (static_cast<float>(progress) / c.frames));
+                } else {
+                    Input::PointerUp(c.b);
+                    done();
+                    return true;
+                }
+                ++progress;
+                return true;
+            }
+            case InputCommand::Kind::ClickUi: {
+                if (first || progress == 0) {
+                    std::optional<Vec2> at = uiLocator ? uiLocator(c.text) : std::nullopt;
+                    if (!at) {
+                        Log::Error(file + ":" + std::to_string(c.line) + ": click-ui: no active UI element named " + c.text);
+                        done();
+                        continue;
+                    }
+                    c.a = *at;
+                    Input::PointerDown(c.a);
+                    progress = 1;
+                } else {
+                    Input::PointerUp(c.a);
+                    done();
+                }
+                return true;
+            }
+            case InputCommand::Kind::WaitState: {
+                if (stateProvider && stateProvider() == c.text) {
+                    done();
+                    continue;
+                }
+                if (++progress > WAIT_STATE_LIMIT) {
+                    Log::Error(file + ":" + std::to_string(c.line) + ": wait-state " + c.text + ": gave up after " +
+                               std::to_string(WAIT_STATE_LIMIT) + " frames (state is " +
+                               (stateProvider ? stateProvider() : std::string("unknown")) + ")");
+                    failure = 3;
+                    quit = true;
+                    done();
+                    return false;
+                }
+                return true;
+            }
+            case InputCommand::Kind::Quit:
+                quit = true;
+                done();
+                return false;
+        }
+    }
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#include "game/core/Launch.h"
+
+#include <clocale>
+#include <locale>
+
+#include "engine/log/Log.h"
+#include "engine/platform/Screen.h"
+#include "game/core/CoDelegator.h"
+#include "game/core/Util.h"
+#include "game/resources/SoundMgr.h"
+
+namespace scour {
+
+void Launch::Awake() {
+    // A second Launch (say, in a level scene) would run the whole start-up again.
+    if (!KeepAsInstance()) return;
+    engine::Log::Info(" Launch Awake Begin......");
+    engine::Log::Info(" ZephFrameWork Version:0.1.5");
+    // Numbers and dates follow en-US everywhere: a decimal point, never a comma.
+    std::setlocale(LC_ALL, "C");
+    std::locale::global(std::locale::classic());
+    Util::AddMissingComponent<CoDelegator>(GetGameObject());
+    Util::AddMissingComponent<SoundMgr>(GetGameObject());
+    engine::Screen::SetNeverSleep(true);
+    engine::DontDestroyOnLoad(GetGameObject());
+}
+
+void Launch::InitClient() { InitLogic(); }
+
+void Launch::InitLogic() {}
+
+}  // namespace scour

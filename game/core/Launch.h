@@ -1,0 +1,16 @@
+#pragma once
+// The startup component on the first scene's startup object: the entry point of the game's own code.
+#include "game/core/SingletonBehaviour.h"
+
+namespace scour {
+
+class Launch : public SingletonBehaviour<Launch> {
+public:
+    void Awake() override;
+    void Start() override { InitClient(); }
+
+    void InitClient();
+    void InitLogic();
+};
+
+}  // namespace scour

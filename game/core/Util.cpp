@@ -1,0 +1,26 @@
+#include "game/core/Util.h"
+
+namespace scour {
+namespace {
+void SetPosAxis(engine::Transform& t, int axis, float v) {
+    engine::Vec3 p = t.LocalPosition();
+    p[axis] = v;
+    t.SetLocalPosition(p);
+}
+void SetRotAxis(engine::GameObject& go, int axis, float v) {
+    engine::Transform& t = go.GetTransform();
+    engine::Vec3 e = t.LocalEulerAngles();
+    e[axis] = v;
+    t.SetLocalEulerAngles(e);
+}
+}  // namespace
+
+void Util::SetPosX(engine::Transform& trans, float x) { SetPosAxis(trans, 0, x); }
+void Util::SetPosY(engine::Transform& trans, float y) { SetPosAxis(trans, 1, y); }
+void Util::SetPosZ(engine::Transform& trans, float z) { SetPosAxis(trans, 2, z); }
+void Util::SetRotX(engine::GameObject& go, float angle) { SetRotAxis(go, 0, angle); }
+void Util::SetRotY(engine::GameObject& go, float angle) { SetRotAxis(go, 1, angle); }
+void Util::SetRotZ(engine::GameObject& go, float angle) { SetRotAxis(go, 2, angle); }
+void Util::SetScale(engine::Transform& trans, float scale) { trans.SetLocalScale(engine::Vec3(scale)); }
+
+}  // namespace scour

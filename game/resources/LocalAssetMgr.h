@@ -1,0 +1,71 @@
+#pragma once
+// The one place that turns the game's asset names into loaded assets. Each kind of asset lives under
+// its own folder; a missing asset gives an empty result and one error line with the full path.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/core/Singleton.h"
+
+namespace engine {
+class GameObject;
+class TextAsset;
+class Texture2D;
+class Sprite;
+class AudioClip;
+class Object;
+}  // namespace engine
+
+namespace scour {
+
+class LocalAssetMgr : public Singleton<LocalAssetMgr> {
+public:
+    static constexpr const char* basic_ui = "ui/";
+    static constexpr const char* basic_refdata = "refdata/";
+    static constexpr const char* basic_music = "Sound/";
+
+    LocalAssetMgr();
+
+    // Local files go here: the data folder + "/Editor".
+    std::string EditorFilePath;
+
+    // Templates (owned by the asset store, alive for the process; null when missing).
+    engine::GameObject* Load_UI(const std::string& name);
+    engine::GameObject* Load_UIPrefab(const std::string& name);
+    engine::GameObject* Load_Prefab(const std::string& name);
+    engine::GameObject* Load_Avatar(const std::string& name);
+    engine::GameObject* Load_Anim(const std::string& name);
+    engine::Sprite* Load_UISprite(const std::string& pack, const std::string& name);
+    engine::AudioClip* Load_Music(const std::string& name);
+    // path + "/" + name, of the kind T (GameObject template, TextAsset, Texture2D, Sprite, AudioClip).
+    template <class T>
+    T* Load_Asset(const std::string& path, const std::string& name);
+    // Calls back within the call, also with null when the table is missing.
+    void Load_RefData(const std::string& name, const std::function<void(const engine::TextAsset*)>& callback);
+    void Load_Scene(const std::string& name);
+
+    // Local files under EditorFilePath (not used by the game itself).
+    void CreateOrOpenFile(const std::string& name, const std::string& info);
+    void CreatPng(const std::string& name, const engine::Texture2D& texture);
+    void LoadFile(const std::string& filePath, const std::string& name,
+                  const std::function<void(const std::string&)>& callback);
+    void LoadPng(const std::string& filePath, const std::string& name,
+                 const std::function<void(engine::Texture2D*)>& callback);
+    enum class SearchOption { TopDirectoryOnly, AllDirectories };
+    std::vector<std::filesystem::path> GetAllDP(const std::string& path, SearchOption option);
+    std::vector<std::filesystem::path> GetAllPng(const std::string& path, SearchOption option);
+
+    void Init();
+    void Clear() {}
+};
+
+// The kinds Load_Asset serves (each defined with the loader).
+template <>
+engine::GameObject* LocalAssetMgr::Load_Asset<engine::GameObject>(const std::string& path, const std::string& name);
+template <>
+engine::TextAsset* LocalAssetMgr::Load_Asset<engine::TextAsset>(const std::string& path, const std::string& name);
+template <>
+engine::AudioClip* LocalAssetMgr::Load_Asset<engine::AudioClip>(const std::string& path, const std::string& name);
+
+}  // namespace scour

@@ -1,0 +1,31 @@
+#pragma once
+// The sound player: one looping music channel and one effect channel, with a per-effect cool-down
+// that keeps a rapidly repeated effect from stacking. Lives on the startup object.
+#include <string>
+#include <unordered_map>
+
+#include "engine/audio/AudioSource.h"
+#include "game/core/SingletonBehaviour.h"
+
+namespace scour {
+
+class SoundMgr : public SingletonBehaviour<SoundMgr> {
+public:
+    void Start() override;
+
+    void PlayMusic(const std::string& _name);
+    float GetMusicLength() const;
+    void PlaySound(const std::string& _name);
+    void SetMusicVol(float vol, bool close);
+    void SetSoundVo(float vol, bool close);
+
+    engine::AudioSource* soundSource = nullptr;  // children of this object: they live as long as it does
+    engine::AudioSource* bgSource = nullptr;
+    std::unordered_map<std::string, float> playRecord;
+    float playCD = 0.1f;
+
+private:
+    engine::AudioSource* MakeChannel(const char* name);
+};
+
+}  // namespace scour
