@@ -54,7 +54,9 @@ Notes for designers:
 )";
 
 // Table text is the designers' own: never let a stray byte stop the output.
-std::string Dump(const ordered_json& j) { return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace); }
+std::string Dump(const ordered_json& j) {
+    return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
 
 bool ReadFile(const std::string& path, std::string& out) {
     std::error_code ec;
@@ -151,9 +153,12 @@ int RunTablesCommand(const std::vector<std::string>& args) {
             for (size_t i = 0; i < names.size(); ++i) fields[names[i]] = values[i];
             std::cout << Dump({{"row", key}, {"fields", std::move(fields)}}) << '\n';
         }
-        if (as == "shop") PrintRecords<scour::RefShop>(table);
-        else if (as == "sign") PrintRecords<scour::RefSign>(table);
-        else if (as == "task") PrintRecords<scour::RefTask>(table);
+        if (as == "shop")
+            PrintRecords<scour::RefShop>(table);
+        else if (as == "sign")
+            PrintRecords<scour::RefSign>(table);
+        else if (as == "task")
+            PrintRecords<scour::RefTask>(table);
     }
     std::cout.flush();
     return status;
