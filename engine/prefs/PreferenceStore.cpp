@@ -1,0 +1,440 @@
+#include "engine/prefs/PreferenceStore.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cassert>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+#include "engine/log/Log.h"
+#include "engine/platform/Paths.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key TEXT NOT NULL PRIMARY KEY, type TEXT NOT NULL, value) WITHOUT ROWID";
+
+// Indexed by PreferenceStore::Stmt.
+constexpr const char* kStatements[] = {
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+    "SELECT type, value FROM prefs WHERE key = ?1",
+    "SELECT 1 FROM prefs WHERE key = ?1",
+    "DELETE FROM prefs WHERE key = ?1",
+    "DELETE FROM prefs",
+    "SELECT key, type, value FROM prefs ORDER BY key",
+};
+
+constexpr int kBusyTimeoutMs = 2000;
+const char* const kSidecars[] = {"", "-wal", "-shm"};
+
+// Resets a statement (and drops its bindings) when the call that used it is done.
+struct StmtGuard {
+    sqlite3_stmt* stmt;
+    ~StmtGuard() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+// Keys and values are always bound, never spliced into SQL text.
+void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    // An empty view may have no data pointer, which SQLite would take as NULL.
+    const char* data = text.data() ? text.data() : "";
+    sqlite3_bind_text64(stmt, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& p, std::string_view suffix) {
+    std::filesystem::path out = p;
+    out += std::string(suffix);
+    return out;
+}
+
+std::string Timestamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+// Makes the folder (mode 0700) when it is missing; false when it cannot be made.
+bool EnsureFolder(const std::filesystem::path& dir, std::string& why) {
+    if (dir.empty()) return true;
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec)) return true;
+    std::filesystem::create_directories(dir.parent_path(), ec);
+    if (::mkdir(dir.c_str(), 0700) != 0 && !std::filesystem::is_directory(dir, ec)) {
+        why = fmt::format("cannot create the folder {}: {}", dir.string(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+void SetKeepOnClose(sqlite3* db, bool keep) {
+    int on = keep ? 1 : 0;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on, nullptr);
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &on);
+}
+
+}  // namespace
+
+const char* PrefTypeName(PrefType type) {
+    switch (type) {
+        case PrefType::Int:
+            return "int";
+        case PrefType::Float:
+            return "float";
+        case PrefType::String:
+            return "string";
+    }
+    return "?";
+}
+
+std::string PrefEntry::ValueText() const {
+    if (const auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
+    if (const auto* f = std::get_if<float>(&value)) {
+        char buf[64];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, *f);
+        assert(ec == std::errc() && "a float always fits in 64 characters");
+        return std::string(buf, end);
+    }
+    return std::get<std::string>(value);
+}
+
+PreferenceStore::PreferenceStore(std::filesystem::path fileIn) : file(std::move(fileIn)) {
+    std::string why;
+    OpenResult result = OpenResult::Damaged;
+    if (EnsureFolder(file.parent_path(), why)) {
+        result = TryOpen(file.c_str(), why);
+        if (result == OpenResult::Damaged) {
+            MoveAside(why);
+            result = TryOpen(file.c_str(), why);
+        }
+    }
+    if (result != OpenResult::Ok) {
+        Log::Error(
+            fmt::format("cannot open the preference store {}: {}; preferences are kept in memory "
+                        "for this run only",
+                        file.string(), why));
+        std::string memoryWhy;
+        [[maybe_unused]] OpenResult memory = TryOpen(":memory:", memoryWhy);
+        assert(memory == OpenResult::Ok && "an in-memory SQLite database always opens (out of memory?)");
+        inMemory = true;
+    }
+}
+
+PreferenceStore::~PreferenceStore() {
+    Close();
+}
+
+PreferenceStore& PreferenceStore::Default() {
+    // Opened on first use, after the command line has set the data folder.
+    static PreferenceStore store(Paths::DataDir() / "prefs.sqlite3");
+    return store;
+}
+
+PreferenceStore::OpenResult PreferenceStore::TryOpen(const char* location, std::string& why) {
+    Close();
+    // Only the player may read the preferences: the database and its -wal/-shm files are 0600.
+    mode_t oldMask = ::umask(077);
+    auto fail = [&](int rc) {
+        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        int primary = rc & 0xff;
+        Close();
+        ::umask(oldMask);
+        return (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) ? OpenResult::Busy : OpenResult::Damaged;
+    };
+
+    int rc = sqlite3_open_v2(location, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(db, 0);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Until the file has passed the checks, closing must leave it and its journal as they are (no
+    // checkpoint into a damaged file, no deleting its -wal), so that they are moved aside intact.
+    SetKeepOnClose(db, true);
+
+    // Checks that only read come first, so that a file that is no database of ours is moved aside as
+    // it was found.
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(check);
+    std::string verdict =
+        rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW) return fail(rc);
+    if (verdict != "ok") {
+        fail(SQLITE_CORRUPT);
+        why = "quick_check: " + verdict;
+        return OpenResult::Damaged;
+    }
+
+    rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    for (int i = 0; i < StmtCount; ++i) {
+        // A table of another shape (not our database) fails here.
+        rc = sqlite3_prepare_v3(db, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &stmts[i], nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
+
+    // journal_mode answers with the mode in force.
+    sqlite3_stmt* pragma = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &pragma, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(pragma);
+    std::string mode = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(pragma, 0)) : "";
+    sqlite3_finalize(pragma);
+    if (rc != SQLITE_ROW) return fail(rc);
+    bool memory = std::string_view(location) == ":memory:";
+    if (!memory && mode != "wal")
+        Log::Warning(fmt::format("{}: the journal mode is {} instead of wal", file.string(), mode));
+
+    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    SetKeepOnClose(db, false);
+    ::umask(oldMask);
+
+    if (!memory) {
+        // Files made before (by hand, or by an older build) get the same modes.
+        for (const char* suffix : kSidecars) {
+            auto path = WithSuffix(file, suffix);
+            if (::chmod(path.c_str(), 0600) != 0 && errno != ENOENT)
+                Log::Warning(fmt::format("cannot make {} private: {}", path.string(), std::strerror(errno)));
+        }
+    }
+    return OpenResult::Ok;
+}
+
+void PreferenceStore::Close() {
+    for (auto*& s : stmts) {
+        sqlite3_finalize(s);
+        s = nullptr;
+    }
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+void PreferenceStore::MoveAside(const std::string& why) {
+    Close();
+    std::error_code ec;
+    auto present = [&](const std::filesystem::path& p) {
+        return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+    };
+    std::string stamp = Timestamp();
+    auto target = [&](std::string_view suffix) {
+        return WithSuffix(file, ".corrupt-" + stamp + std::string(suffix));
+    };
+    // Never overwrite an earlier copy (two damaged files within one second).
+    for (int n = 2; present(target("")); ++n) stamp = Timestamp() + "-" + std::to_string(n);
+
+    for (const char* suffix : kSidecars) {
+        auto from = WithSuffix(file, suffix);
+        if (!present(from)) continue;
+        auto to = target(suffix);
+        std::filesystem::rename(from, to, ec);
+        // The copy holds the player's values: it stays as private as the store.
+        if (!ec) ::chmod(to.c_str(), 0600);
+        if (ec) {
+            Log::Error(fmt::format("{} cannot be used ({}) and cannot be moved aside to {}: {}",
+                                   from.string(), why, to.string(), ec.message()));
+        } else if (*suffix == '\0') {
+            Log::Error(
+                fmt::format("{} is damaged or no preference database ({}); moved it aside to {} "
+                            "and starting with empty preferences",
+                            from.string(), why, to.string()));
+        }
+    }
+}
+
+bool PreferenceStore::Step(Stmt which, std::string_view what, std::string_view key) const {
+    sqlite3_stmt* stmt = stmts[which];
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+    Log::Error(fmt::format("{}: cannot {} \"{}\": {}", file.string(), what, key, sqlite3_errmsg(db)));
+    return false;
+}
+
+bool PreferenceStore::SetInt(std::string_view key, int32_t value) {
+    sqlite3_stmt* stmt = stmts[Upsert];
+    StmtGuard guard{stmt};
+    BindText(stmt, 1, key);
+    sqlite3_bind_text(stmt, 2, "int", 3, SQLITE_STATIC);
+    sqlite3_bind_int(stmt, 3, value);
+    return Step(Upsert, "store", key);
+}
+
+bool PreferenceStore::SetFloat(std::string_view key, float value) {
+    sqlite3_stmt* stmt = stmts[Upsert];
+    StmtGuard guard{stmt};
+    BindText(stmt, 1, key);
+    sqlite3_bind_text(stmt, 2, "float", 5, SQLITE_STATIC);
+    // Every float is exactly a double; SQLite keeps a NaN as NULL, which reads back as NaN.
+    sqlite3_bind_double(stmt, 3, static_cast<double>(value));
+    return Step(Upsert, "store", key);
+}
+
+bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    sqlite3_stmt* stmt = stmts[Upsert];
+    StmtGuard guard{stmt};
+    BindText(stmt, 1, key);
+    sqlite3_bind_text(stmt, 2, "string", 6, SQLITE_STATIC);
+    BindText(stmt, 3, value);
+    return Step(Upsert, "store", key);
+}
+
+namespace {
+
+// Decodes one row (type column, value column); false with the reason for a row that is not one of ours.
+bool DecodeRow(sqlite3_stmt* stmt, int typeCol, PrefEntry& out, std::string& why) {
+    const unsigned char* typeText = sqlite3_column_text(stmt, typeCol);
+    std::string_view type = typeText ? reinterpret_cast<const char*>(typeText) : "";
+    int valueCol = typeCol + 1;
+    int storage = sqlite3_column_type(stmt, valueCol);
+    if (type == "int") {
+        if (storage != SQLITE_INTEGER) {
+            why = "an int entry holds no integer";
+            return false;
+        }
+        sqlite3_int64 v = sqlite3_column_int64(stmt, valueCol);
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+            why = fmt::format("the int {} is out of the 32-bit range", v);
+            return false;
+        }
+        out.value = static_cast<int32_t>(v);
+        return true;
+    }
+    if (type == "float") {
+        if (storage == SQLITE_NULL) {
+            out.value = std::numeric_limits<float>::quiet_NaN();
+            return true;
+        }
+        if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) {
+            why = "a float entry holds no number";
+            return false;
+        }
+        double v = sqlite3_column_double(stmt, valueCol);
+        if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) {
+            why = fmt::format("the float {} is out of the 32-bit range", v);
+            return false;
+        }
+        out.value = static_cast<float>(v);
+        return true;
+    }
+    if (type == "string") {
+        if (storage != SQLITE_TEXT) {
+            why = "a string entry holds no text";
+            return false;
+        }
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, valueCol));
+        out.value = std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, valueCol)));
+        return true;
+    }
+    why = fmt::format("unknown type \"{}\"", type);
+    return false;
+}
+
+}  // namespace
+
+bool PreferenceStore::ReadRow(std::string_view key, PrefEntry& out) const {
+    sqlite3_stmt* stmt = stmts[Select];
+    StmtGuard guard{stmt};
+    BindText(stmt, 1, key);
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) return false;
+    if (rc != SQLITE_ROW) {
+        Log::Error(fmt::format("{}: cannot read \"{}\": {}", file.string(), key, sqlite3_errmsg(db)));
+        return false;
+    }
+    std::string why;
+    if (!DecodeRow(stmt, 0, out, why)) {
+        Log::Error(fmt::format("{}: entry \"{}\": {}; using the default", file.string(), key, why));
+        return false;
+    }
+    return true;
+}
+
+std::optional<PrefEntry> PreferenceStore::Find(std::string_view key) const {
+    PrefEntry e;
+    if (!ReadRow(key, e)) return std::nullopt;
+    e.key = std::string(key);
+    return e;
+}
+
+int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    PrefEntry e;
+    if (!ReadRow(key, e)) return defaultValue;
+    const auto* v = std::get_if<int32_t>(&e.value);
+    return v ? *v : defaultValue;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    PrefEntry e;
+    if (!ReadRow(key, e)) return defaultValue;
+    const auto* v = std::get_if<float>(&e.value);
+    return v ? *v : defaultValue;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    PrefEntry e;
+    if (!ReadRow(key, e)) return std::string(defaultValue);
+    auto* v = std::get_if<std::string>(&e.value);
+    return v ? std::move(*v) : std::string(defaultValue);
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+    sqlite3_stmt* stmt = stmts[Exists];
+    StmtGuard guard{stmt};
+    BindText(stmt, 1, key);
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE)
+        Log::Error(fmt::format("{}: cannot look up \"{}\": {}", file.string(), key, sqlite3_errmsg(db)));
+    return false;
+}
+
+bool PreferenceStore::DeleteKey(std::string_view key) {
+    sqlite3_stmt* stmt = stmts[Delete];
+    StmtGuard guard{stmt};
+    BindText(stmt, 1, key);
+    return Step(Delete, "delete", key);
+}
+
+bool PreferenceStore::DeleteAll() {
+    StmtGuard guard{stmts[DeleteEvery]};
+    return Step(DeleteEvery, "delete", "every key");
+}
+
+std::vector<PrefEntry> PreferenceStore::Entries() const {
+    std::vector<PrefEntry> out;
+    sqlite3_stmt* stmt = stmts[List];
+    StmtGuard guard{stmt};
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        PrefEntry e;
+        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        e.key.assign(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        std::string why;
+        if (DecodeRow(stmt, 1, e, why))
+            out.push_back(std::move(e));
+        else
+            Log::Error(fmt::format("{}: entry \"{}\": {}; left out", file.string(), e.key, why));
+    }
+    if (rc != SQLITE_DONE)
+        Log::Error(fmt::format("{}: cannot list the entries: {}", file.string(), sqlite3_errmsg(db)));
+    return out;
+}
+
+}  // namespace engine
