@@ -1,0 +1,92 @@
+#include "game/tables/RefDataMgr.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/log/Log.h"
+#include "engine/platform/Paths.h"
+#include "game/core/CoDelegator.h"
+#include "game/tables/RefShop.h"
+#include "game/tables/RefSign.h"
+#include "game/tables/RefTask.h"
+#include "tests/game/tables/TableTestFolder.h"
+
+namespace scour {
+namespace {
+
+using engine::LogCapture;
+using engine::LogEntry;
+using engine::LogLevel;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+std::vector<std::string> Lines(const LogCapture& capture) {
+    std::vector<std::string> out;
+    for (const LogEntry& e : capture.Entries())
+        out.push_back(std::string(engine::Log::LevelName(e.level)) + ": " + e.message);
+    return out;
+}
+
+class RefDataMgrTest : public ::testing::Test {
+  protected:
+    void SetUp() override { engine::Paths::SetAssetsDir(assets.Path()); }
+    test::TableTestFolder assets;
+};
+
+TEST_F(RefDataMgrTest, InitBasicLoadsTheShopTableOnly) {
+    assets.Write(
+        "refdata/shop.txt",
+        "notes\nItemId\tUnLockType\tParam\tDesc\n"
+        "1\tNone\t0\tFree\n2\tGold\t300\tCosts {0} gold\n2\tTask\t1\tdropped\nlonely\n3\tTask\t1001\tx\n");
+    assets.Write("refdata/sign.txt", "n\nDay\tRewardType\tRewardNum\n1\tCoin\t100\n");
+    assets.Write("refdata/task.txt", "n\nTaskId\tTaskType\tCondition\n1001\tBestScore\t500\n");
+    LogCapture capture;
+    RefDataMgr::Instance().InitBasic();
+    ASSERT_EQ(RefShop::cacheMap.size(), 3u);
+    EXPECT_EQ(RefShop::cacheMap.at(2).Param, 300);
+    EXPECT_EQ(RefShop::cacheMap.at(3).line, 5);
+    EXPECT_TRUE(RefSign::cacheMap.empty());
+    EXPECT_TRUE(RefTask::cacheMap.empty());
+    EXPECT_EQ(RefDataMgr::pendings, 0);
+    auto lines = Lines(capture);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines.front(), "info: LoadTable:<shop> start ...");
+    EXPECT_EQ(lines.back(), "info: LoadTable:<shop> end !!! cnt:3");
+}
+
+TEST_F(RefDataMgrTest, MissingShopAssetEndsWithACountOfZero) {
+    LogCapture capture;
+    RefDataMgr::Instance().InitBasic();
+    EXPECT_TRUE(RefShop::cacheMap.empty());
+    EXPECT_EQ(RefDataMgr::pendings, 0);
+    auto lines = Lines(capture);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "info: LoadTable:<shop> start ...");
+    EXPECT_THAT(lines[1], ::testing::StartsWith("error: "));
+    EXPECT_THAT(lines[1], ::testing::HasSubstr("refdata/shop"));
+    EXPECT_EQ(lines[2], "info: LoadTable:<shop> end !!! cnt:0");
+}
+
+TEST_F(RefDataMgrTest, CoLoadGenericFinishesInTheFrameItStarts) {
+    assets.Write("refdata/task.txt",
+                 "n\nTaskId\tTaskType\tCondition\n1001\tBestScore\t500\n1002\tGameTimes\t10\n");
+    LogCapture capture;
+    engine::RoutineHandle running =
+        CoDelegator::Coroutine(RefDataMgr::Co_LoadGeneric<int32_t, RefTask>(RefTask::cacheMap));
+    EXPECT_FALSE(running.IsRunning());
+    EXPECT_EQ(RefTask::cacheMap.size(), 2u);
+    EXPECT_EQ(RefDataMgr::pendings, 0);
+    EXPECT_THAT(Lines(capture), ElementsAre("info: LoadTable:<task> end !!! cnt:2"));  // no start line
+}
+
+TEST_F(RefDataMgrTest, InitLogsItsTwoLinesAndFinishesAtOnce) {
+    LogCapture capture;
+    engine::RoutineHandle running = CoDelegator::Coroutine(RefDataMgr::Instance().Init());
+    EXPECT_FALSE(running.IsRunning());
+    EXPECT_THAT(Lines(capture),
+                ElementsAre("info: RefDataMgr Init Start!!!", "info: RefDataMgr Init End!!!"));
+    EXPECT_TRUE(RefShop::cacheMap.empty());
+}
+
+}  // namespace
+}  // namespace scour

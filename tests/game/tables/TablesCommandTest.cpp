@@ -1,0 +1,122 @@
+// Runs the real executable: scour tables [--as ...] FILE...
+#include <stdio.h>
+#include <sys/wait.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/game/tables/TableTestFolder.h"
+
+namespace scour {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+struct CommandRun {
+    int status = -1;
+    std::vector<std::string> out;  // standard output, by line
+    std::string err;
+};
+
+CommandRun RunScour(const test::TableTestFolder& folder, const std::string& args) {
+    CommandRun r;
+    const std::string errPath = (folder.Path() / "stderr.txt").string();
+    const std::string cmd = std::string("'") + SCOUR_BINARY + "' " + args + " 2>'" + errPath + "'";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) {
+        ADD_FAILURE() << "popen failed: " << cmd;
+        return r;
+    }
+    std::string all;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) all.append(buf, n);
+    int raw = ::pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::istringstream lines(all);
+    for (std::string l; std::getline(lines, l);) r.out.push_back(l);
+    std::ifstream e(errPath, std::ios::binary);
+    std::ostringstream ss;
+    ss << e.rdbuf();
+    r.err = ss.str();
+    return r;
+}
+
+std::string Quote(const std::filesystem::path& p) {
+    return "'" + p.string() + "'";
+}
+
+TEST(TablesCommandTest, PrintsRowsInFileOrderThenRecordsInKeyOrder) {
+    test::TableTestFolder folder;
+    auto file = folder.Write("shop.txt",
+                             "item\tunlock\tparam\tdesc\r\n"
+                             "ItemId\tUnLockType\tParam\tDesc\r\n"
+                             "12\tGold\t500\tCosts {0} gold\r\n"
+                             "3\ttask\t1001\tReach a best score of {0}\r\n"
+                             "12\tNone\t0\tdropped\r\n"
+                             "lonely\r\n"
+                             "abc\tPlatinum\tx\r\n");
+    CommandRun r = RunScour(folder, "tables --log-format plain --as shop " + Quote(file));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(
+        r.out,
+        ElementsAre(
+            R"({"row":"12","fields":{"ItemId":"12","UnLockType":"Gold","Param":"500","Desc":"Costs {0} gold"}})",
+            R"({"row":"3","fields":{"ItemId":"3","UnLockType":"task","Param":"1001","Desc":"Reach a best score of {0}"}})",
+            R"({"row":"abc","fields":{"ItemId":"abc","UnLockType":"Platinum","Param":"x","Desc":""}})",
+            R"({"record":{"ItemId":0,"UnLockType":"None","Param":0,"Desc":""}})",
+            R"({"record":{"ItemId":3,"UnLockType":"Task","Param":1001,"Desc":"Reach a best score of {0}"}})",
+            R"({"record":{"ItemId":12,"UnLockType":"Gold","Param":500,"Desc":"Costs {0} gold"}})"));
+    EXPECT_THAT(r.err, HasSubstr("error: 这是一个空行,表:shop , 行:6\n"));
+    EXPECT_THAT(r.err, HasSubstr("键:12 , 行:5"));
+    EXPECT_THAT(
+        r.err,
+        HasSubstr("error: 字段名UnLockType:填写错误 UnLockType枚举不存在Platinum这个值, 将返回一个默认值\n"));
+    EXPECT_THAT(r.err, HasSubstr("info: LoadTable:<shop> end !!! cnt:3\n"));
+}
+
+TEST(TablesCommandTest, UnreadableFileIsNamedAndTheOthersStillPrint) {
+    test::TableTestFolder folder;
+    auto good = folder.Write("task.txt", "n\nTaskId\tTaskType\tCondition\n1001\tBestScore\t500\n");
+    auto missing = folder.Path() / "nothere.txt";
+    CommandRun r = RunScour(folder, "tables --as task " + Quote(missing) + " " + Quote(good));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr(missing.string()));
+    EXPECT_THAT(
+        r.out,
+        ElementsAre(R"({"row":"1001","fields":{"TaskId":"1001","TaskType":"BestScore","Condition":"500"}})",
+                    R"({"record":{"TaskId":1001,"TaskType":"BestScore","Condition":500}})"));
+}
+
+TEST(TablesCommandTest, StrayBytesInACellStillGiveJsonLines) {
+    test::TableTestFolder folder;
+    auto file =
+        folder.Write("sign.txt", std::string("n\nDay\tRewardType\tRewardNum\n1\tCoin\t\xff\xfe 5\n", 34));
+    CommandRun r = RunScour(folder, "tables --as sign " + Quote(file));
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.out.size(), 2u);
+    for (const std::string& line : r.out) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+    EXPECT_EQ(nlohmann::json::parse(r.out[1])["record"]["RewardNum"], 0);
+}
+
+TEST(TablesCommandTest, HelpCarriesTheDesignersNotesAndBadUsageFails) {
+    test::TableTestFolder folder;
+    CommandRun help = RunScour(folder, "tables --help");
+    EXPECT_EQ(help.status, 0);
+    std::string text;
+    for (const auto& l : help.out) text += l + "\n";
+    EXPECT_THAT(text, HasSubstr("CR LF"));
+    EXPECT_THAT(text, HasSubstr("whole table is lost"));
+    EXPECT_THAT(text, HasSubstr("under key 0"));
+    EXPECT_EQ(RunScour(folder, "tables --as dragons x.txt").status, 2);
+    EXPECT_EQ(RunScour(folder, "tables").status, 2);
+}
+
+}  // namespace
+}  // namespace scour
