@@ -72,6 +72,8 @@ int RunTool(const std::string& name, const std::vector<std::string>& all) {
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
+    // The assets of the source tree this build came from, unless --assets names others.
+    engine::Paths::SetAssetsDir(SCOUR_DEFAULT_ASSETS);
     if (argc >= 2 && (std::string(argv[1]) == "tables" || std::string(argv[1]) == "prefs"))
         return RunTool(argv[1], std::vector<std::string>(argv + 2, argv + argc));
 

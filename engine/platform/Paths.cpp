@@ -11,12 +11,7 @@ namespace engine {
 namespace {
 
 std::filesystem::path& AssetsSlot() {
-    static std::filesystem::path p =
-#ifdef SCOUR_DEFAULT_ASSETS
-        SCOUR_DEFAULT_ASSETS;
-#else
-        "assets";
-#endif
+    static std::filesystem::path p = "assets";
     return p;
 }
 

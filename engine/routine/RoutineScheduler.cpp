@@ -109,7 +109,17 @@ void RoutineScheduler::Resume(size_t index) {
             Log::Error(std::string(h.promise().name) + ": unknown failure");
         }
     }
-    if (h.done() || e.stopRequested) Finish(index);
+    if (h.done() || e.stopRequested) {
+        const uint64_t id = e.id;
+        Finish(index);
+        // Whoever waits for this routine goes on in the same frame.
+        for (size_t i = 0; i < entries.size(); ++i) {
+            Entry& w = entries[i];
+            if (!w.finished && !w.executing && w.handle && w.handle.promise().wait == RoutineWait::Routine &&
+                w.handle.promise().waitRoutine == id && Object::Resolve(w.host))
+                Resume(i);
+        }
+    }
 }
 
 void RoutineScheduler::ResumeReady() {

@@ -1,0 +1,96 @@
+// Input scripts: parsing errors name the line; each command's effect lands in the right frames.
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+
+using namespace engine;
+
+namespace {
+
+struct FrameState {
+    bool down, held, up;
+    Vec2 pos;
+};
+
+std::vector<FrameState> RunFrames(InputScript& s, int frames) {
+    std::vector<FrameState> out;
+    for (int i = 0; i < frames; ++i) {
+        Input::BeginFrame();
+        s.Step();
+        out.push_back({Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
+                       Input::MousePosition()});
+    }
+    return out;
+}
+
+TEST(InputScript, BadLinesNameFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"wait 2\njump 1 2\n", "s.txt:2: unknown command \"jump\""},
+        {"# note\nclick 10\n", "s.txt:2: expected: click X Y"},
+        {"drag 0 0 10 10 0", "s.txt:1: expected: drag X1 Y1 X2 Y2 N (N at least 1)"},
+        {"wait -1", "s.txt:1: expected: wait N (frames)"},
+        {"quit now", "s.txt:1: expected: quit"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, "s.txt", error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(InputScript, ClickAndDragSpanTheirFrames) {
+    std::string error;
+    auto s = InputScript::Parse("click 5 6  # tap\nwait 1\ndrag 0 0 30 0 3\n", "s", error);
+    ASSERT_TRUE(s) << error;
+    auto f = RunFrames(*s, 8);
+    EXPECT_TRUE(f[0].down && f[0].held);
+    EXPECT_TRUE(f[1].up && !f[1].held);
+    EXPECT_EQ(f[1].pos, Vec2(5, 6));
+    EXPECT_FALSE(f[2].down || f[2].up);  // the wait
+    EXPECT_TRUE(f[3].down);
+    EXPECT_EQ(f[3].pos, Vec2(0, 0));
+    EXPECT_EQ(f[4].pos, Vec2(10, 0));
+    EXPECT_EQ(f[6].pos, Vec2(30, 0));
+    EXPECT_TRUE(f[6].held && !f[6].up);
+    EXPECT_TRUE(f[7].up);
+    EXPECT_TRUE(s->Finished());
+}
+
+TEST(InputScript, WaitStateGivesUpWithCodeThree) {
+    std::string error;
+    auto s = InputScript::Parse("wait-state Battle\nclick 1 1\n", "s", error);
+    ASSERT_TRUE(s);
+    std::string state = "Loading";
+    s->stateProvider = [&] { return state; };
+    RunFrames(*s, 10);
+    EXPECT_EQ(s->FailureCode(), 0);
+    state = "Battle";
+    auto f = RunFrames(*s, 1);
+    EXPECT_TRUE(f[0].down) << "the next command runs in the frame the state is reached";
+
+    auto never = InputScript::Parse("wait-state Main\n", "s", error);
+    never->stateProvider = [] { return std::string("Loading"); };
+    RunFrames(*never, InputScript::WAIT_STATE_LIMIT + 5);
+    EXPECT_EQ(never->FailureCode(), 3);
+    EXPECT_TRUE(never->QuitRequested());
+}
+
+TEST(InputScript, ClickUiTapsTheLocatedElement) {
+    std::string error;
+    auto s = InputScript::Parse("click-ui StartButton\n", "s", error);
+    ASSERT_TRUE(s);
+    s->uiLocator = [](const std::string& name) -> std::optional<Vec2> {
+        if (name == "StartButton") return Vec2(360, 200);
+        return std::nullopt;
+    };
+    auto f = RunFrames(*s, 2);
+    EXPECT_TRUE(f[0].down);
+    EXPECT_EQ(f[0].pos, Vec2(360, 200));
+    EXPECT_TRUE(f[1].up);
+}
+
+}  // namespace
