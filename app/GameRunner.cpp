@@ -6,6 +6,7 @@
 #include "engine/core/TagsAndLayers.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/math/Random.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Screen.h"
@@ -33,6 +34,7 @@ int RunGame(const GameOptions& o) {
     }
     if (!o.traceFile.empty() && !engine::Trace::Open(o.traceFile)) return 2;
 
+    if (o.seed) engine::Random::Seed(*o.seed);
     engine::Screen::SetSize(o.width, o.height);
     engine::TagsAndLayers::Load(engine::Paths::AssetsDir());
     scour::RegisterGameComponents();

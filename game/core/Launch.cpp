@@ -8,6 +8,7 @@
 #include "game/core/CoDelegator.h"
 #include "game/core/Util.h"
 #include "game/resources/SoundMgr.h"
+#include "game/tables/RefDataMgr.h"
 
 namespace scour {
 
@@ -25,7 +26,10 @@ void Launch::Awake() {
     engine::DontDestroyOnLoad(GetGameObject());
 }
 
-void Launch::InitClient() { InitLogic(); }
+void Launch::InitClient() {
+    RefDataMgr::Instance().InitBasic();
+    InitLogic();
+}
 
 void Launch::InitLogic() {}
 
