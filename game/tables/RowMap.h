@@ -2,10 +2,12 @@
 // One row of a design table: field name -> cell text, for every field of the table's header.
 // The rows of one table share their header, so a row costs one vector of cell texts.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,18 @@ class RowMap {
         static std::shared_ptr<const Header> FromColumns(const std::vector<std::string>& columns);
         // Index into names; -1 when absent.
         int32_t Slot(std::string_view name) const;
+        // Appends a column; gives its slot (an existing one for a repeated name).
+        uint32_t AddColumn(std::string_view name);
+
+      private:
+        struct NameHash {
+            using is_transparent = void;
+            size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        };
+        // Built once a header is wide enough for a scan to cost more than a hash (and so that a
+        // hostile header of many thousand columns stays linear).
+        static constexpr size_t kScanLimit = 16;
+        std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> index;
     };
 
     RowMap() = default;

@@ -45,5 +45,20 @@ TEST(TableMapTest, RowMapSetAddsOrReplacesWithoutTouchingASharedHeader) {
     EXPECT_EQ(header->slotOfColumn, (std::vector<uint32_t>{0, 1, 0}));
 }
 
+TEST(TableMapTest, WideHeadersFindEveryFieldAndRepeatsShareASlot) {
+    std::vector<std::string> columns;
+    for (int i = 0; i < 300; ++i) columns.push_back("F" + std::to_string(i % 120));
+    auto header = RowMap::Header::FromColumns(columns);
+    ASSERT_EQ(header->names.size(), 120u);
+    for (int i = 0; i < 300; ++i) EXPECT_EQ(header->slotOfColumn[i], static_cast<uint32_t>(i % 120));
+    EXPECT_EQ(header->Slot("F119"), 119);
+    EXPECT_EQ(header->Slot("F120"), -1);
+    RowMap row(header, std::vector<std::string>(120, "v"));
+    row.Set("Extra", "e");  // a copied wide header keeps finding its names
+    EXPECT_EQ(*row.Find("Extra"), "e");
+    EXPECT_EQ(*row.Find("F7"), "v");
+    EXPECT_EQ(header->Slot("Extra"), -1);
+}
+
 }  // namespace
 }  // namespace scour
