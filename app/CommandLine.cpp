@@ -77,14 +77,16 @@ int RunCommandLine(int argc, char** argv) {
     if (argc >= 2 && (std::string(argv[1]) == "tables" || std::string(argv[1]) == "prefs"))
         return RunTool(argv[1], std::vector<std::string>(argv + 2, argv + argc));
 
-    CLI::App cli{"Scour: wipe the rooms clean.\n\nTools: scour tables [--as shop|sign|task] FILE...   "
-                 "scour prefs list|get KEY|set KEY TYPE VALUE|reset",
-                 "scour"};
+    CLI::App cli{
+        "Scour: wipe the rooms clean.\n\nTools: scour tables [--as shop|sign|task] FILE...   "
+        "scour prefs list|get KEY|set KEY TYPE VALUE|reset",
+        "scour"};
     GameOptions o;
     std::string logFormat = "pretty", logLevel = "info", dataDir, assetsDir, window;
     cli.add_flag("--headless", o.headless, "run without window or sound");
     cli.add_option("--frames", o.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", o.seconds, "stop after S seconds of game time")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", o.seconds, "stop after S seconds of game time")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--data-dir", dataDir, "where preferences and local files go");
     cli.add_option("--assets", assetsDir, "the packaged assets folder");
     cli.add_option("--window", window, "window size WxH (default 720x1280)");

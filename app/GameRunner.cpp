@@ -44,7 +44,8 @@ int RunGame(const GameOptions& o) {
 
     std::optional<int64_t> limit = o.frames;
     if (o.seconds) {
-        const auto bySeconds = static_cast<int64_t>(std::ceil(*o.seconds / engine::HeadlessBackend::FRAME_DELTA - 1e-6));
+        const auto bySeconds =
+            static_cast<int64_t>(std::ceil(*o.seconds / engine::HeadlessBackend::FRAME_DELTA - 1e-6));
         limit = limit ? std::min(*limit, bySeconds) : bySeconds;
     }
     engine::InputScript* s = backend.Script();

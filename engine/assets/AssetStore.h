@@ -14,11 +14,13 @@ namespace engine {
 class GameObject;
 class TextAsset;
 class AudioClip;
+class Texture2D;
+class Sprite;
 
 enum class AssetKind { Template, Text, Texture, Sprite, Audio };
 
 class AssetStore {
-public:
+  public:
     static AssetStore& Get();
 
     // The file for an asset path, or nothing. Absolute paths and paths that climb out of the assets
@@ -32,12 +34,18 @@ public:
     GameObject* LoadTemplate(std::string_view path);
     const TextAsset* LoadText(std::string_view path);
     AudioClip* LoadClip(std::string_view path);
+    // A PNG or JPG picture. Null when missing or when it does not decode (error line naming the file).
+    Texture2D* LoadTexture(std::string_view path);
+    // The whole picture as a sprite; its texture is LoadTexture's for the same path.
+    Sprite* LoadSprite(std::string_view path);
 
-private:
+  private:
     AssetStore() = default;
     std::unordered_map<std::string, GameObject*> templates;
     std::unordered_map<std::string, std::unique_ptr<TextAsset>> texts;
     std::unordered_map<std::string, std::unique_ptr<AudioClip>> clips;
+    std::unordered_map<std::string, std::unique_ptr<Texture2D>> textures;
+    std::unordered_map<std::string, std::unique_ptr<Sprite>> sprites;
 };
 
 }  // namespace engine

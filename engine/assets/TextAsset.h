@@ -7,11 +7,11 @@
 namespace engine {
 
 class TextAsset : public Object {
-public:
+  public:
     TextAsset(std::string name, std::string text) : Object(std::move(name)), content(std::move(text)) {}
     const std::string& Text() const { return content; }
 
-private:
+  private:
     std::string content;
 };
 

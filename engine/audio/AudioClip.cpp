@@ -6,8 +6,12 @@
 
 namespace engine {
 namespace {
-uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t U16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 }  // namespace
 
 std::optional<float> AudioClip::ReadLength(const std::filesystem::path& file) {
@@ -15,7 +19,8 @@ std::optional<float> AudioClip::ReadLength(const std::filesystem::path& file) {
     if (!in) return std::nullopt;
     if (file.extension() != ".wav") return 0.0f;
     unsigned char head[12];
-    if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) || std::memcmp(head + 8, "WAVE", 4))
+    if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) ||
+        std::memcmp(head + 8, "WAVE", 4))
         return std::nullopt;
     uint32_t byteRate = 0;
     // Walk the chunks: "fmt " gives the byte rate, "data" the size.

@@ -8,7 +8,7 @@
 namespace engine {
 
 class AudioClip : public Object {
-public:
+  public:
     AudioClip(std::string name, std::filesystem::path file, float lengthSeconds)
         : Object(std::move(name)), path(std::move(file)), length(lengthSeconds) {}
     const std::filesystem::path& File() const { return path; }
@@ -18,7 +18,7 @@ public:
     // device decodes them). Nothing when the file is not a sound we can read.
     static std::optional<float> ReadLength(const std::filesystem::path& file);
 
-private:
+  private:
     std::filesystem::path path;
     float length;
 };

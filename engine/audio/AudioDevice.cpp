@@ -13,7 +13,9 @@ std::unique_ptr<AudioDevice>& Slot() {
 }
 }  // namespace
 
-AudioDevice& AudioDevice::Current() { return *Slot(); }
+AudioDevice& AudioDevice::Current() {
+    return *Slot();
+}
 void AudioDevice::Use(std::unique_ptr<AudioDevice> device) {
     if (device) Slot() = std::move(device);
 }
@@ -28,8 +30,9 @@ int NullAudioDevice::Play(const AudioClip& clip, bool loop, float) {
 }
 
 void NullAudioDevice::Stop(int voice) {
-    voices.erase(std::remove_if(voices.begin(), voices.end(), [voice](const Voice& v) { return v.id == voice; }),
-                 voices.end());
+    voices.erase(
+        std::remove_if(voices.begin(), voices.end(), [voice](const Voice& v) { return v.id == voice; }),
+        voices.end());
 }
 
 bool NullAudioDevice::IsPlaying(int voice) const {

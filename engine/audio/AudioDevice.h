@@ -9,7 +9,7 @@ namespace engine {
 class AudioClip;
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     // A voice number for stopping it later; 0 when nothing could be played.
     virtual int Play(const AudioClip& clip, bool loop, float volume) = 0;
@@ -23,13 +23,13 @@ public:
 
 // Keeps time on unscaled seconds; a looping voice plays until stopped.
 class NullAudioDevice : public AudioDevice {
-public:
+  public:
     int Play(const AudioClip& clip, bool loop, float volume) override;
     void Stop(int voice) override;
     void SetVolume(int, float) override {}
     bool IsPlaying(int voice) const override;
 
-private:
+  private:
     struct Voice {
         int id;
         double endTime;  // < 0: loops

@@ -10,7 +10,7 @@ namespace engine {
 class AudioClip;
 
 class AudioSource : public Component {
-public:
+  public:
     AudioClip* Clip() const { return clip; }
     void SetClip(AudioClip* c) { clip = c; }
     bool Loop() const { return loop; }
@@ -27,7 +27,7 @@ public:
 
     void OnDestroy() override { Stop(); }
 
-private:
+  private:
     AudioClip* clip = nullptr;  // assets live for the whole run
     bool loop = false;
     float volume = 1.0f;

@@ -14,7 +14,9 @@ GameObject& Component::GetGameObject() const {
     return *owner;
 }
 
-Transform& Component::GetTransform() const { return GetGameObject().GetTransform(); }
+Transform& Component::GetTransform() const {
+    return GetGameObject().GetTransform();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
@@ -22,15 +24,25 @@ void Component::SetEnabled(bool value) {
     if (owner && owner->IsLive()) World::Get().OnEnabledChanged(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled && owner && owner->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled && owner && owner->ActiveInHierarchy();
+}
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     return RoutineScheduler::Get().Start(Handle(), std::move(routine));
 }
-void Component::StopCoroutine(RoutineHandle handle) { RoutineScheduler::Get().Stop(handle.id); }
-void Component::StopCoroutine(const Routine& routine) { RoutineScheduler::Get().Stop(routine.Id()); }
-void Component::StopCoroutine(std::string_view name) { RoutineScheduler::Get().StopByName(Handle(), name); }
-void Component::StopAllCoroutines() { RoutineScheduler::Get().StopAll(Handle()); }
+void Component::StopCoroutine(RoutineHandle handle) {
+    RoutineScheduler::Get().Stop(handle.id);
+}
+void Component::StopCoroutine(const Routine& routine) {
+    RoutineScheduler::Get().Stop(routine.Id());
+}
+void Component::StopCoroutine(std::string_view name) {
+    RoutineScheduler::Get().StopByName(Handle(), name);
+}
+void Component::StopAllCoroutines() {
+    RoutineScheduler::Get().StopAll(Handle());
+}
 
 std::string Component::TypeName() const {
     if (const ComponentType* t = ComponentRegistry::Of(*this)) return t->name;

@@ -3,7 +3,8 @@
 // The registry builds components from the JSON of scenes and templates, and clones them for
 // Instantiate (a clone gets the registered fields of its original, nothing else).
 //
-//   ComponentRegistry::Register<Spinner>("Spinner").Field("speed", &Spinner::speed).Field("target", &Spinner::target);
+//   ComponentRegistry::Register<Spinner>("Spinner").Field("speed", &Spinner::speed).Field("target",
+//   &Spinner::target);
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -36,7 +37,7 @@ struct ComponentType {
 
 template <class T>
 class ComponentTypeBuilder {
-public:
+  public:
     explicit ComponentTypeBuilder(ComponentType& t) : type(t) {}
     template <class M>
     ComponentTypeBuilder& Field(std::string name, M T::*member) {
@@ -49,22 +50,25 @@ public:
             static_cast<T&>(dst).*member = static_cast<const T&>(src).*member;
         };
         if constexpr (FieldCodec<M>::HAS_REFS) {
-            f.remap = [member](Component& c, const ObjectRemap& map) { FieldCodec<M>::Remap(static_cast<T&>(c).*member, map); };
+            f.remap = [member](Component& c, const ObjectRemap& map) {
+                FieldCodec<M>::Remap(static_cast<T&>(c).*member, map);
+            };
         }
         type.fields.push_back(std::move(f));
         return *this;
     }
 
-private:
+  private:
     ComponentType& type;
 };
 
 class ComponentRegistry {
-public:
+  public:
     template <class T>
     static ComponentTypeBuilder<T> Register(std::string name) {
         static_assert(std::is_base_of_v<Component, T>, "Register<T>: T must derive from Component");
-        ComponentType& t = Add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+        ComponentType& t =
+            Add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
         return ComponentTypeBuilder<T>(t);
     }
     static const ComponentType* Find(std::string_view name);
@@ -74,8 +78,9 @@ public:
     // A new component of the same type with the registered fields copied; null for unregistered types.
     static std::unique_ptr<Component> Clone(const Component& original);
 
-private:
-    static ComponentType& Add(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> create);
+  private:
+    static ComponentType& Add(std::string name, std::type_index type,
+                              std::function<std::unique_ptr<Component>()> create);
 };
 
 }  // namespace engine

@@ -64,7 +64,9 @@ bool ReadVector(const nlohmann::json& j, V& out, FieldContext& ctx) {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr bool HAS_REFS = false;
-    static bool Read(const nlohmann::json& j, T& out, FieldContext& ctx) { return detail::ReadNumber(j, out, ctx); }
+    static bool Read(const nlohmann::json& j, T& out, FieldContext& ctx) {
+        return detail::ReadNumber(j, out, ctx);
+    }
 };
 
 template <>
@@ -96,17 +98,23 @@ struct FieldCodec<std::string> {
 template <>
 struct FieldCodec<Vec2> {
     static constexpr bool HAS_REFS = false;
-    static bool Read(const nlohmann::json& j, Vec2& out, FieldContext& ctx) { return detail::ReadVector<2>(j, out, ctx); }
+    static bool Read(const nlohmann::json& j, Vec2& out, FieldContext& ctx) {
+        return detail::ReadVector<2>(j, out, ctx);
+    }
 };
 template <>
 struct FieldCodec<Vec3> {
     static constexpr bool HAS_REFS = false;
-    static bool Read(const nlohmann::json& j, Vec3& out, FieldContext& ctx) { return detail::ReadVector<3>(j, out, ctx); }
+    static bool Read(const nlohmann::json& j, Vec3& out, FieldContext& ctx) {
+        return detail::ReadVector<3>(j, out, ctx);
+    }
 };
 template <>
 struct FieldCodec<Vec4> {
     static constexpr bool HAS_REFS = false;
-    static bool Read(const nlohmann::json& j, Vec4& out, FieldContext& ctx) { return detail::ReadVector<4>(j, out, ctx); }
+    static bool Read(const nlohmann::json& j, Vec4& out, FieldContext& ctx) {
+        return detail::ReadVector<4>(j, out, ctx);
+    }
 };
 // Rotations are written as Euler angles in degrees.
 template <>
@@ -154,7 +162,7 @@ struct FieldCodec<Ref<T>> {
         if (T* p = r.Get()) out_cast(map(p), r);
     }
 
-private:
+  private:
     static void out_cast(Object* o, Ref<T>& r) { r = Ref<T>(dynamic_cast<T*>(o)); }
 };
 

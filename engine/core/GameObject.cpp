@@ -65,7 +65,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     return c;
 }
 
-void GameObject::VisitHierarchy(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const {
+void GameObject::VisitHierarchy(bool includeInactive,
+                                const std::function<bool(const GameObject&)>& visit) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
     std::vector<const GameObject*> stack{this};
     while (!stack.empty()) {

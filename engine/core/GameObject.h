@@ -17,7 +17,7 @@ class Component;
 class Transform;
 
 class GameObject final : public Object {
-public:
+  public:
     // A new, active, empty object at the top level of the active scene.
     static GameObject* Create(std::string name = "GameObject");
 
@@ -67,7 +67,7 @@ public:
 
     ~GameObject() override;
 
-private:
+  private:
     friend class World;
     friend class Transform;
     GameObject(std::string name, bool live);

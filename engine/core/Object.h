@@ -14,7 +14,7 @@ struct ObjectHandle {
 };
 
 class Object {
-public:
+  public:
     Object();
     explicit Object(std::string name);
     virtual ~Object();
@@ -32,12 +32,12 @@ public:
     // Looks a handle up; null when its object is gone.
     static Object* Resolve(ObjectHandle h);
 
-protected:
+  protected:
     friend class World;
     // Called by the owner when the object is destroyed: every Ref to it reads empty from now on.
     void MarkDestroyed();
 
-private:
+  private:
     std::string name;
     int64_t instanceId;
     ObjectHandle handle;

@@ -18,7 +18,8 @@ using Resolver = std::function<GameObject*(const std::string&)>;
 
 struct Build {
     std::string file;
-    std::vector<std::pair<std::string, std::function<void(const Resolver&)>>> deferred;  // (json path, resolve)
+    std::vector<std::pair<std::string, std::function<void(const Resolver&)>>>
+        deferred;  // (json path, resolve)
 
     void Error(const std::string& path, const std::string& what) const {
         Log::Error(file + ": " + (path.empty() ? "/" : path) + ": " + what);
@@ -47,14 +48,20 @@ void ApplyTransform(const json& j, Transform& t, const std::string& path, Build&
         const std::string p = path + "/" + it.key();
         Vec3 v;
         if (it.key() == "position") {
-            if (it->is_array() && ReadVec3(*it, v)) t.SetLocalPosition(v);
-            else b.Error(p, "expected an array of 3 numbers");
+            if (it->is_array() && ReadVec3(*it, v))
+                t.SetLocalPosition(v);
+            else
+                b.Error(p, "expected an array of 3 numbers");
         } else if (it.key() == "rotation") {
-            if (it->is_array() && ReadVec3(*it, v)) t.SetLocalEulerAngles(v);
-            else b.Error(p, "expected Euler angles in degrees, an array of 3 numbers");
+            if (it->is_array() && ReadVec3(*it, v))
+                t.SetLocalEulerAngles(v);
+            else
+                b.Error(p, "expected Euler angles in degrees, an array of 3 numbers");
         } else if (it.key() == "scale") {
-            if (ReadVec3(*it, v)) t.SetLocalScale(v);
-            else b.Error(p, "expected an array of 3 numbers or one number");
+            if (ReadVec3(*it, v))
+                t.SetLocalScale(v);
+            else
+                b.Error(p, "expected an array of 3 numbers or one number");
         } else {
             b.Error(p, "unknown key (position, rotation, scale)");
         }
@@ -81,8 +88,10 @@ void AddComponentFrom(const json& j, GameObject& go, const std::string& path, Bu
         if (it.key() == "type") continue;
         const std::string p = path + "/" + it.key();
         if (it.key() == "enabled") {
-            if (it->is_boolean()) c->SetEnabled(it->get<bool>());
-            else b.Error(p, "expected true or false");
+            if (it->is_boolean())
+                c->SetEnabled(it->get<bool>());
+            else
+                b.Error(p, "expected true or false");
             continue;
         }
         const FieldInfo* f = type->FindField(it.key());
@@ -91,7 +100,9 @@ void AddComponentFrom(const json& j, GameObject& go, const std::string& path, Bu
             continue;
         }
         FieldContext ctx;
-        ctx.defer = [&b, p](std::function<void(const Resolver&)> fn) { b.deferred.emplace_back(p, std::move(fn)); };
+        ctx.defer = [&b, p](std::function<void(const Resolver&)> fn) {
+            b.deferred.emplace_back(p, std::move(fn));
+        };
         if (!f->read(*c, *it, ctx)) b.Error(p, ctx.error);
     }
     go.AddComponent(std::move(c));
@@ -107,7 +118,8 @@ GameObject* BuildObject(const json& j, const std::string& path, Build& b) {
     if (auto t = j.find("template"); t != j.end()) {
         GameObject* templ = t->is_string() ? AssetStore::Get().LoadTemplate(t->get<std::string>()) : nullptr;
         if (!templ) {
-            b.Error(path + "/template", t->is_string() ? "no template " + t->get<std::string>() : "expected a template path");
+            b.Error(path + "/template",
+                    t->is_string() ? "no template " + t->get<std::string>() : "expected a template path");
         } else {
             go = CloneDetached(*templ);
             go->SetName(templ->Name());
@@ -122,20 +134,31 @@ GameObject* BuildObject(const json& j, const std::string& path, Build& b) {
         if (key == "template" || key == "components" || key == "children") {
             continue;
         } else if (key == "name") {
-            if (v.is_string()) go->SetName(v.get<std::string>());
-            else b.Error(p, "expected a string");
+            if (v.is_string())
+                go->SetName(v.get<std::string>());
+            else
+                b.Error(p, "expected a string");
         } else if (key == "tag") {
-            if (v.is_string() && TagsAndLayers::IsTag(v.get<std::string>())) go->SetTag(v.get<std::string>());
-            else b.Error(p, v.is_string() ? "tag \"" + v.get<std::string>() + "\" is not in settings/tags" : "expected a tag name");
+            if (v.is_string() && TagsAndLayers::IsTag(v.get<std::string>()))
+                go->SetTag(v.get<std::string>());
+            else
+                b.Error(p, v.is_string() ? "tag \"" + v.get<std::string>() + "\" is not in settings/tags"
+                                         : "expected a tag name");
         } else if (key == "layer") {
             int layer = -1;
-            if (v.is_number_integer()) layer = v.get<int>();
-            else if (v.is_string()) layer = TagsAndLayers::NameToLayer(v.get<std::string>());
-            if (layer >= 0 && layer < 32) go->SetLayer(layer);
-            else b.Error(p, "expected a layer name of settings/layers or a number 0 to 31");
+            if (v.is_number_integer())
+                layer = v.get<int>();
+            else if (v.is_string())
+                layer = TagsAndLayers::NameToLayer(v.get<std::string>());
+            if (layer >= 0 && layer < 32)
+                go->SetLayer(layer);
+            else
+                b.Error(p, "expected a layer name of settings/layers or a number 0 to 31");
         } else if (key == "active") {
-            if (v.is_boolean()) go->SetActive(v.get<bool>());
-            else b.Error(p, "expected true or false");
+            if (v.is_boolean())
+                go->SetActive(v.get<bool>());
+            else
+                b.Error(p, "expected true or false");
         } else if (key == "transform") {
             ApplyTransform(v, go->GetTransform(), p, b);
         } else {
@@ -143,12 +166,15 @@ GameObject* BuildObject(const json& j, const std::string& path, Build& b) {
         }
     }
     if (auto c = j.find("components"); c != j.end()) {
-        if (!c->is_array()) b.Error(path + "/components", "expected an array");
+        if (!c->is_array())
+            b.Error(path + "/components", "expected an array");
         else
-            for (size_t i = 0; i < c->size(); ++i) AddComponentFrom((*c)[i], *go, path + "/components/" + std::to_string(i), b);
+            for (size_t i = 0; i < c->size(); ++i)
+                AddComponentFrom((*c)[i], *go, path + "/components/" + std::to_string(i), b);
     }
     if (auto ch = j.find("children"); ch != j.end()) {
-        if (!ch->is_array()) b.Error(path + "/children", "expected an array");
+        if (!ch->is_array())
+            b.Error(path + "/children", "expected an array");
         else
             for (size_t i = 0; i < ch->size(); ++i)
                 if (GameObject* kid = BuildObject((*ch)[i], path + "/children/" + std::to_string(i), b))
@@ -221,7 +247,8 @@ GameObject* ObjectBuilder::BuildTemplate(const nlohmann::json& j, const std::str
     return root;
 }
 
-std::optional<std::vector<GameObject*>> ObjectBuilder::BuildScene(const nlohmann::json& j, const std::string& file,
+std::optional<std::vector<GameObject*>> ObjectBuilder::BuildScene(const nlohmann::json& j,
+                                                                  const std::string& file,
                                                                   std::string& error) {
     if (!j.is_object()) {
         error = file + ": /: expected an object with \"objects\"";

@@ -17,7 +17,7 @@ namespace engine {
 class GameObject;
 
 class ObjectBuilder {
-public:
+  public:
     // Reads and parses a JSON file; on failure an error line names the file and the place.
     static std::optional<nlohmann::json> ReadFile(const std::filesystem::path& file, std::string& error);
 
@@ -27,8 +27,8 @@ public:
 
     // The top-level objects of a scene, built detached; nothing (with `error` set) when the scene's
     // own structure is broken.
-    static std::optional<std::vector<GameObject*>> BuildScene(const nlohmann::json& j, const std::string& file,
-                                                              std::string& error);
+    static std::optional<std::vector<GameObject*>> BuildScene(const nlohmann::json& j,
+                                                              const std::string& file, std::string& error);
 };
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace engine {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : handle(p ? p->Handle() : ObjectHandle{}) {}
@@ -47,10 +47,9 @@ public:
         return Ref<U>(dynamic_cast<U*>(Get()));
     }
 
-private:
+  private:
     ObjectHandle handle;
 };
-
 
 }  // namespace engine
 

@@ -33,6 +33,8 @@ bool SceneManager::LoadScene(const std::string& name) {
     return true;
 }
 
-std::string SceneManager::ActiveSceneName() { return World::Get().SceneName(World::Get().ActiveScene()); }
+std::string SceneManager::ActiveSceneName() {
+    return World::Get().SceneName(World::Get().ActiveScene());
+}
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 namespace engine {
 
 class SceneManager {
-public:
+  public:
     // False, with an error line naming the file and the JSON path, when the scene is missing or its
     // structure is broken; the loaded scenes then stay as they were.
     static bool LoadScene(const std::string& name);

@@ -81,7 +81,9 @@ bool TagsAndLayers::IsTag(std::string_view tag) {
     return std::find(v.begin(), v.end(), tag) != v.end();
 }
 
-const std::vector<std::string>& TagsAndLayers::Tags() { return T().tags; }
+const std::vector<std::string>& TagsAndLayers::Tags() {
+    return T().tags;
+}
 
 int TagsAndLayers::NameToLayer(std::string_view name) {
     if (name.empty()) return -1;

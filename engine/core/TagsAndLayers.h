@@ -9,7 +9,7 @@
 namespace engine {
 
 class TagsAndLayers {
-public:
+  public:
     // Reads both files under the assets folder; bad entries are error lines, built-ins stay.
     static void Load(const std::filesystem::path& assetsDir);
 

@@ -105,7 +105,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 Mat4 Transform::LocalToWorldMatrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) * glm::scale(Mat4(1.0f), localScale);
+    Mat4 m = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+             glm::scale(Mat4(1.0f), localScale);
     return parent ? parent->LocalToWorldMatrix() * m : m;
 }
 
@@ -117,15 +118,21 @@ void Transform::SetPosition(const Vec3& world) {
     localPosition = parent ? Vec3(parent->WorldToLocalMatrix() * Vec4(world, 1.0f)) : world;
 }
 
-Quat Transform::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+Quat Transform::Rotation() const {
+    return parent ? parent->Rotation() * localRotation : localRotation;
+}
 
 void Transform::SetRotation(const Quat& world) {
     localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
 }
 
-Vec3 Transform::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
+Vec3 Transform::LossyScale() const {
+    return parent ? parent->LossyScale() * localScale : localScale;
+}
 
-Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorldMatrix() * Vec4(local, 1.0f)); }
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    return Vec3(LocalToWorldMatrix() * Vec4(local, 1.0f));
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     return Vec3(WorldToLocalMatrix() * Vec4(world, 1.0f));

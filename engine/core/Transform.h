@@ -9,7 +9,7 @@
 namespace engine {
 
 class Transform : public Component {
-public:
+  public:
     Transform* Parent() const { return parent; }
     // Moves this object under `newParent` (null: to the top level). With worldPositionStays the world
     // position, rotation and scale are kept; otherwise the local values are.
@@ -53,7 +53,7 @@ public:
     Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
     Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void Detach();  // leave the parent's child list without any other change

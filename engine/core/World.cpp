@@ -43,7 +43,9 @@ GameObject* World::CreateDetached(std::string name) {
     return p;
 }
 
-void World::MakeLive(GameObject& root, int scene) { MakeLive(std::vector<GameObject*>{&root}, scene); }
+void World::MakeLive(GameObject& root, int scene) {
+    MakeLive(std::vector<GameObject*>{&root}, scene);
+}
 
 void World::MakeLive(const std::vector<GameObject*>& roots, int scene) {
     for (GameObject* root : roots) {
@@ -194,7 +196,8 @@ void World::DestroyImmediate(Object* object) {
         DestroyTree(*go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
-            Log::Error("cannot destroy the Transform of " + c->GetGameObject().Name() + ": destroy the GameObject");
+            Log::Error("cannot destroy the Transform of " + c->GetGameObject().Name() +
+                       ": destroy the GameObject");
             return;
         }
         DestroyComponent(*c);
@@ -203,7 +206,9 @@ void World::DestroyImmediate(Object* object) {
     }
 }
 
-void World::Bury(std::unique_ptr<Object> o) { graveyard.push_back(std::move(o)); }
+void World::Bury(std::unique_ptr<Object> o) {
+    graveyard.push_back(std::move(o));
+}
 
 void World::DestroyComponent(Component& c) {
     GameObject& go = *c.owner;
@@ -219,7 +224,8 @@ void World::DestroyComponent(Component& c) {
         compactNeeded = true;
     }
     c.MarkDestroyed();
-    auto it = std::find_if(go.components.begin(), go.components.end(), [&c](auto& p) { return p.get() == &c; });
+    auto it =
+        std::find_if(go.components.begin(), go.components.end(), [&c](auto& p) { return p.get() == &c; });
     if (it != go.components.end()) {
         std::unique_ptr<Component> owned = std::move(*it);
         go.components.erase(it);
@@ -247,7 +253,8 @@ void World::DestroyTree(GameObject& root) {
     for (GameObject* g : all) {
         for (auto& c : g->components) {
             RoutineScheduler::Get().StopAll(c->Handle());
-            if (c->worldIndex != SIZE_MAX && c->worldIndex < behaviours.size() && behaviours[c->worldIndex] == c.get())
+            if (c->worldIndex != SIZE_MAX && c->worldIndex < behaviours.size() &&
+                behaviours[c->worldIndex] == c.get())
                 behaviours[c->worldIndex] = nullptr;
             c->MarkDestroyed();
         }
@@ -318,12 +325,15 @@ std::vector<int> World::LoadedScenes() const {
 void World::UnloadScene(int scene) {
     assert(scene != PERSISTENT_SCENE && "the persistent scene is never unloaded");
     for (GameObject* go : RootObjects(scene)) DestroyImmediate(go);
-    scenes.erase(std::remove_if(scenes.begin(), scenes.end(), [scene](const SceneInfo& s) { return s.handle == scene; }),
+    scenes.erase(std::remove_if(scenes.begin(), scenes.end(),
+                                [scene](const SceneInfo& s) { return s.handle == scene; }),
                  scenes.end());
     if (activeScene == scene) activeScene = scenes.size() > 1 ? scenes.back().handle : -1;
 }
 
-void World::MoveToScene(GameObject& root, int scene) { root.transform->Root().GetGameObject().scene = scene; }
+void World::MoveToScene(GameObject& root, int scene) {
+    root.transform->Root().GetGameObject().scene = scene;
+}
 
 // ---------------------------------------------------------------- the object operations
 
@@ -345,7 +355,8 @@ GameObject* CloneTree(const GameObject& src, std::unordered_map<Object*, Object*
         if (c.get() == &st) continue;
         std::unique_ptr<Component> copy = ComponentRegistry::Clone(*c);
         if (!copy) {
-            Log::Error("cannot clone " + c->TypeName() + " on " + src.Name() + ": the type is not registered");
+            Log::Error("cannot clone " + c->TypeName() + " on " + src.Name() +
+                       ": the type is not registered");
             continue;
         }
         map[c.get()] = copy.get();
@@ -378,7 +389,9 @@ GameObject* CloneWithRefs(const GameObject& original) {
 }
 }  // namespace
 
-GameObject* CloneDetached(const GameObject& original) { return CloneWithRefs(original); }
+GameObject* CloneDetached(const GameObject& original) {
+    return CloneWithRefs(original);
+}
 
 GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     GameObject* clone = CloneWithRefs(original);
@@ -396,7 +409,8 @@ GameObject* Instantiate(const GameObject& original, Transform* parent, bool worl
     return clone;
 }
 
-GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                        Transform* parent) {
     GameObject* clone = CloneWithRefs(original);
     World& w = World::Get();
     Transform& ct = clone->GetTransform();
@@ -408,9 +422,15 @@ GameObject* Instantiate(const GameObject& original, const Vec3& position, const 
     return clone;
 }
 
-void Destroy(Object* object, float delaySeconds) { World::Get().Destroy(object, delaySeconds); }
-void DestroyImmediate(Object* object) { World::Get().DestroyImmediate(object); }
+void Destroy(Object* object, float delaySeconds) {
+    World::Get().Destroy(object, delaySeconds);
+}
+void DestroyImmediate(Object* object) {
+    World::Get().DestroyImmediate(object);
+}
 
-void DontDestroyOnLoad(GameObject& go) { World::Get().MoveToScene(go, World::PERSISTENT_SCENE); }
+void DontDestroyOnLoad(GameObject& go) {
+    World::Get().MoveToScene(go, World::PERSISTENT_SCENE);
+}
 
 }  // namespace engine

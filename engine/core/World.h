@@ -14,7 +14,7 @@ namespace engine {
 class Scene;
 
 class World {
-public:
+  public:
     static World& Get();
 
     // ---- objects
@@ -39,12 +39,12 @@ public:
     void UpdateComponents();
 
     // ---- scenes
-    int CreateScene(const std::string& name);  // becomes the active scene
-    int ActiveScene();                         // creates an "Untitled" scene when none is loaded
-    static constexpr int PERSISTENT_SCENE = 0; // objects kept across scene loads
+    int CreateScene(const std::string& name);   // becomes the active scene
+    int ActiveScene();                          // creates an "Untitled" scene when none is loaded
+    static constexpr int PERSISTENT_SCENE = 0;  // objects kept across scene loads
     const std::string& SceneName(int scene) const;
-    std::vector<int> LoadedScenes() const;     // without the persistent scene
-    void UnloadScene(int scene);               // destroys its objects at once
+    std::vector<int> LoadedScenes() const;  // without the persistent scene
+    void UnloadScene(int scene);            // destroys its objects at once
     void MoveToScene(GameObject& root, int scene);
 
     // ---- called by GameObject, Component and Transform
@@ -56,7 +56,7 @@ public:
     // Runs a lifecycle callback; a failure inside is logged as an error line and the frame goes on.
     static void SafeCall(Component& c, const char* what, const std::function<void()>& call);
 
-private:
+  private:
     World() = default;
     void Register(GameObject& root);
     void Activate(GameObject& go);
@@ -87,7 +87,8 @@ private:
 // The runtime's object operations, as game code calls them.
 // Clones `original` (a template or a live object) with its components and children; the clone is
 // named original's name + "(Clone)" and is live at once (its Awake runs inside the call when active).
-GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
+                        bool worldPositionStays = false);
 GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
                         Transform* parent = nullptr);
 // A copy that is not live yet (templates placed inside other files start as one).

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Input {
-public:
+  public:
     static bool GetMouseButtonDown(int button) { return button == 0 && pressedThisFrame; }
     static bool GetMouseButton(int button) { return button == 0 && held; }
     static bool GetMouseButtonUp(int button) { return button == 0 && releasedThisFrame; }
@@ -26,7 +26,7 @@ public:
         held = false;
     }
 
-private:
+  private:
     static inline bool pressedThisFrame = false;
     static inline bool releasedThisFrame = false;
     static inline bool held = false;

@@ -30,7 +30,8 @@ bool Count(const std::string& s, int& out) {
 
 }  // namespace
 
-std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName, std::string& error) {
+std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName,
+                                              std::string& error) {
     InputScript script;
     script.file = fileName;
     std::istringstream in(text);
@@ -53,7 +54,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
             if (!needs(1) || !Count(w[1], c.frames)) return fail("expected: wait N (frames)");
             c.kind = InputCommand::Kind::Wait;
         } else if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "click") {
-            if (!needs(2) || !Number(w[1], c.a.x) || !Number(w[2], c.a.y)) return fail("expected: " + cmd + " X Y");
+            if (!needs(2) || !Number(w[1], c.a.x) || !Number(w[2], c.a.y))
+                return fail("expected: " + cmd + " X Y");
             c.kind = cmd == "down"   ? InputCommand::Kind::Down
                      : cmd == "move" ? InputCommand::Kind::Move
                      : cmd == "up"   ? InputCommand::Kind::Up
@@ -112,9 +114,18 @@ bool InputScript::Step() {
                 }
                 if (++progress >= c.frames) done();
                 return true;
-            case InputCommand::Kind::Down: Input::PointerDown(c.a); done(); return true;
-            case InputCommand::Kind::Move: Input::PointerMove(c.a); done(); return true;
-            case InputCommand::Kind::Up: Input::PointerUp(c.a); done(); return true;
+            case InputCommand::Kind::Down:
+                Input::PointerDown(c.a);
+                done();
+                return true;
+            case InputCommand::Kind::Move:
+                Input::PointerMove(c.a);
+                done();
+                return true;
+            case InputCommand::Kind::Up:
+                Input::PointerUp(c.a);
+                done();
+                return true;
             case InputCommand::Kind::Click:
                 if (progress++ == 0) {
                     Input::PointerDown(c.a);
@@ -140,7 +151,8 @@ bool InputScript::Step() {
                 if (first || progress == 0) {
                     std::optional<Vec2> at = uiLocator ? uiLocator(c.text) : std::nullopt;
                     if (!at) {
-                        Log::Error(file + ":" + std::to_string(c.line) + ": click-ui: no active UI element named " + c.text);
+                        Log::Error(file + ":" + std::to_string(c.line) +
+                                   ": click-ui: no active UI element named " + c.text);
                         done();
                         continue;
                     }
@@ -159,8 +171,8 @@ bool InputScript::Step() {
                     continue;
                 }
                 if (++progress > WAIT_STATE_LIMIT) {
-                    Log::Error(file + ":" + std::to_string(c.line) + ": wait-state " + c.text + ": gave up after " +
-                               std::to_string(WAIT_STATE_LIMIT) + " frames (state is " +
+                    Log::Error(file + ":" + std::to_string(c.line) + ": wait-state " + c.text +
+                               ": gave up after " + std::to_string(WAIT_STATE_LIMIT) + " frames (state is " +
                                (stateProvider ? stateProvider() : std::string("unknown")) + ")");
                     failure = 3;
                     quit = true;

@@ -4,9 +4,9 @@
 //   down X Y | move X Y | up X Y    one pointer event in one frame (pixels, y up)
 //   click X Y              down, then up on the next frame
 //   drag X1 Y1 X2 Y2 N     press, move over N frames, release on the frame after
-//   click-ui NAME          tap the centre of the first active UI element named NAME (or whose path ends with it)
-//   wait-state STATE       until the game state is STATE (gives up after 600 frames: exit code 3)
-//   quit                   end the run
+//   click-ui NAME          tap the centre of the first active UI element named NAME (or whose path ends with
+//   it) wait-state STATE       until the game state is STATE (gives up after 600 frames: exit code 3) quit
+//   end the run
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,9 +25,10 @@ struct InputCommand {
 };
 
 class InputScript {
-public:
+  public:
     // Parses the whole script; on a bad line returns nothing and sets `error` to "FILE:LINE: what".
-    static std::optional<InputScript> Parse(const std::string& text, const std::string& fileName, std::string& error);
+    static std::optional<InputScript> Parse(const std::string& text, const std::string& fileName,
+                                            std::string& error);
     static std::optional<InputScript> Load(const std::string& file, std::string& error);
 
     // How the script sees the game: the current state's name and where a UI element is on screen.
@@ -43,7 +44,7 @@ public:
 
     static constexpr int WAIT_STATE_LIMIT = 600;
 
-private:
+  private:
     std::vector<InputCommand> commands;
     std::string file;
     size_t index = 0;

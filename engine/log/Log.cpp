@@ -29,10 +29,14 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return spdlog::level::debug;
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Debug:
+            return spdlog::level::debug;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -48,8 +52,12 @@ void Log::Write(LogLevel level, std::string_view message) {
     for (LogListener* l : listeners) l->OnLog(level, message);
 }
 
-void Log::SetLevel(LogLevel level) { State().level = level; }
-LogLevel Log::Level() { return State().level; }
+void Log::SetLevel(LogLevel level) {
+    State().level = level;
+}
+LogLevel Log::Level() {
+    return State().level;
+}
 
 void Log::SetFormat(LogFormat format) {
     State().logger->set_pattern(format == LogFormat::Plain ? "%l: %v" : "[%H:%M:%S.%e] [%^%l%$] %v");
@@ -67,10 +75,14 @@ void Log::RemoveListener(LogListener* listener) {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -85,8 +97,12 @@ bool Log::ParseLevel(std::string_view text, LogLevel& out) {
     return false;
 }
 
-LogCapture::LogCapture() { Log::AddListener(this); }
-LogCapture::~LogCapture() { Log::RemoveListener(this); }
+LogCapture::LogCapture() {
+    Log::AddListener(this);
+}
+LogCapture::~LogCapture() {
+    Log::RemoveListener(this);
+}
 
 void LogCapture::OnLog(LogLevel level, std::string_view message) {
     entries.push_back({level, std::string(message)});

@@ -18,13 +18,13 @@ struct LogEntry {
 
 // Receives every line that passes the level filter; see LogCapture for tests.
 class LogListener {
-public:
+  public:
     virtual ~LogListener() = default;
     virtual void OnLog(LogLevel level, std::string_view message) = 0;
 };
 
 class Log {
-public:
+  public:
     static void Debug(std::string_view message) { Write(LogLevel::Debug, message); }
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
@@ -44,7 +44,7 @@ public:
 
 // Collects log lines while alive (tests read them back).
 class LogCapture : public LogListener {
-public:
+  public:
     LogCapture();
     ~LogCapture() override;
     LogCapture(const LogCapture&) = delete;
@@ -59,7 +59,7 @@ public:
     size_t Count(LogLevel level) const;
     void Clear() { entries.clear(); }
 
-private:
+  private:
     std::vector<LogEntry> entries;
 };
 

@@ -28,7 +28,9 @@ void Trace::Close() {
     File() = nullptr;
 }
 
-bool Trace::Enabled() { return File() != nullptr; }
+bool Trace::Enabled() {
+    return File() != nullptr;
+}
 
 void Trace::Write(const std::string& event, const nlohmann::ordered_json& fields) {
     FILE* f = File();

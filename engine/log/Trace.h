@@ -7,7 +7,7 @@
 namespace engine {
 
 class Trace {
-public:
+  public:
     static bool Open(const std::string& path);
     static void Close();
     static bool Enabled();

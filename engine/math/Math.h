@@ -22,6 +22,8 @@ Quat EulerToQuat(const Vec3& degrees);
 // Euler angles (degrees, each in [0, 360)) of a rotation, in the Z-X-Y order.
 Vec3 QuatToEuler(const Quat& q);
 
-inline Quat IdentityQuat() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat IdentityQuat() {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 namespace engine {
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Reads this frame's input. False when the backend wants the run to end (window closed, script quit).
     virtual bool Poll() = 0;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     static constexpr float FRAME_DELTA = 1.0f / 60.0f;
 
     explicit HeadlessBackend(std::optional<InputScript> script = std::nullopt) : input(std::move(script)) {}
@@ -18,7 +18,7 @@ public:
 
     InputScript* Script() { return input ? &*input : nullptr; }
 
-private:
+  private:
     std::optional<InputScript> input;
 };
 

@@ -16,7 +16,8 @@ std::filesystem::path& AssetsSlot() {
 }
 
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "scour";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "scour";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "scour";
     return std::filesystem::path(".scour");
@@ -29,10 +30,18 @@ std::filesystem::path& DataSlot() {
 
 }  // namespace
 
-const std::filesystem::path& Paths::AssetsDir() { return AssetsSlot(); }
-void Paths::SetAssetsDir(std::filesystem::path dir) { AssetsSlot() = std::move(dir); }
-const std::filesystem::path& Paths::DataDir() { return DataSlot(); }
-void Paths::SetDataDir(std::filesystem::path dir) { DataSlot() = std::move(dir); }
+const std::filesystem::path& Paths::AssetsDir() {
+    return AssetsSlot();
+}
+void Paths::SetAssetsDir(std::filesystem::path dir) {
+    AssetsSlot() = std::move(dir);
+}
+const std::filesystem::path& Paths::DataDir() {
+    return DataSlot();
+}
+void Paths::SetDataDir(std::filesystem::path dir) {
+    DataSlot() = std::move(dir);
+}
 
 bool Paths::EnsureDataDir() {
     const auto& dir = DataDir();

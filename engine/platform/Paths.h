@@ -5,7 +5,7 @@
 namespace engine {
 
 class Paths {
-public:
+  public:
     // The packaged assets folder (set by --assets; defaults to the build's assets/).
     static const std::filesystem::path& AssetsDir();
     static void SetAssetsDir(std::filesystem::path dir);

@@ -4,7 +4,7 @@
 namespace engine {
 
 class Screen {
-public:
+  public:
     static int Width() { return width; }
     static int Height() { return height; }
     static void SetSize(int w, int h) {
@@ -14,7 +14,7 @@ public:
     static bool NeverSleep() { return neverSleep; }
     static void SetNeverSleep(bool v) { neverSleep = v; }
 
-private:
+  private:
     static inline int width = 720;
     static inline int height = 1280;
     static inline bool neverSleep = false;

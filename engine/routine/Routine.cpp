@@ -14,11 +14,15 @@ uint64_t NextRoutineId() {
 }
 }  // namespace
 
-bool RoutineHandle::IsRunning() const { return id != 0 && RoutineScheduler::Get().IsRunning(id); }
+bool RoutineHandle::IsRunning() const {
+    return id != 0 && RoutineScheduler::Get().IsRunning(id);
+}
 
 Routine::promise_type::promise_type(NameTag tag) : name(tag.name), id(NextRoutineId()) {}
 
-Routine Routine::promise_type::get_return_object() { return Routine(Handle::from_promise(*this)); }
+Routine Routine::promise_type::get_return_object() {
+    return Routine(Handle::from_promise(*this));
+}
 
 Routine::Routine(Handle h) : handle(h), id(h.promise().id), name(h.promise().name) {}
 
@@ -39,7 +43,9 @@ Routine::~Routine() {
     if (handle) handle.destroy();
 }
 
-Routine::Handle Routine::Release() { return std::exchange(handle, nullptr); }
+Routine::Handle Routine::Release() {
+    return std::exchange(handle, nullptr);
+}
 
 bool Routine::Awaiter::await_suspend(Handle awaiting) {
     const ObjectHandle host = awaiting.promise().host;

@@ -31,7 +31,7 @@ struct RoutineHandle {
 enum class RoutineWait { None, Frame, Seconds, Routine };
 
 class Routine {
-public:
+  public:
     // Marks the name of the coroutine function (taken from the call site of the promise).
     struct NameTag {
         explicit NameTag(const char* n) : name(n) {}
@@ -81,7 +81,7 @@ public:
     };
     Awaiter operator co_await() && { return Awaiter{*this}; }
 
-private:
+  private:
     Handle handle;
     uint64_t id = 0;
     std::string name;
@@ -107,6 +107,8 @@ struct RoutineHandleAwaiter {
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
-inline RoutineHandleAwaiter operator co_await(RoutineHandle h) { return RoutineHandleAwaiter{h}; }
+inline RoutineHandleAwaiter operator co_await(RoutineHandle h) {
+    return RoutineHandleAwaiter{h};
+}
 
 }  // namespace engine

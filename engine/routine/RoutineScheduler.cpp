@@ -82,11 +82,15 @@ void RoutineScheduler::StopAll(ObjectHandle host) {
 bool RoutineScheduler::Ready(const Entry& e) const {
     const auto& p = e.handle.promise();
     switch (p.wait) {
-        case RoutineWait::None: return true;
-        case RoutineWait::Frame: return Time::FrameCount() > p.waitFrame;
+        case RoutineWait::None:
+            return true;
+        case RoutineWait::Frame:
+            return Time::FrameCount() > p.waitFrame;
         // A small tolerance: frame times are summed floats, and 60 frames of 1/60 s are one second.
-        case RoutineWait::Seconds: return Time::SecondsPrecise() + 1e-6 >= p.waitUntil;
-        case RoutineWait::Routine: return !IsRunning(p.waitRoutine);
+        case RoutineWait::Seconds:
+            return Time::SecondsPrecise() + 1e-6 >= p.waitUntil;
+        case RoutineWait::Routine:
+            return !IsRunning(p.waitRoutine);
     }
     return true;
 }

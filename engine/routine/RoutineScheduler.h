@@ -9,7 +9,7 @@
 namespace engine {
 
 class RoutineScheduler {
-public:
+  public:
     static RoutineScheduler& Get();
 
     // Runs the routine up to its first wait before returning.
@@ -23,7 +23,7 @@ public:
     // The frame's routine step.
     void ResumeReady();
 
-private:
+  private:
     struct Entry {
         uint64_t id;
         Routine::Handle handle;

@@ -31,7 +31,10 @@ void RunHooks(std::vector<std::function<void()>>& hooks, const char* what) {
 
 void FrameLoop::AddHook(Phase phase, std::function<void()> hook) {
     auto& h = H();
-    (phase == Phase::FixedStep ? h.fixed : phase == Phase::Tweens ? h.tweens : h.render).push_back(std::move(hook));
+    (phase == Phase::FixedStep ? h.fixed
+     : phase == Phase::Tweens  ? h.tweens
+                               : h.render)
+        .push_back(std::move(hook));
 }
 
 void FrameLoop::Step(float unscaledDelta) {

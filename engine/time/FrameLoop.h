@@ -9,7 +9,7 @@ namespace engine {
 class Backend;
 
 class FrameLoop {
-public:
+  public:
     enum class Phase { FixedStep, Tweens, Render };
     // Subsystems (physics, tweens, the renderer) hook themselves in when they start.
     static void AddHook(Phase phase, std::function<void()> hook);

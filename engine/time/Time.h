@@ -5,7 +5,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     static float DeltaTime() { return delta; }
     static float UnscaledDeltaTime() { return unscaledDelta; }
     static float TimeScale() { return scale; }
@@ -21,7 +21,7 @@ public:
     // Called by the frame loop at the start of every frame.
     static void BeginFrame(float unscaledDeltaSeconds);
 
-private:
+  private:
     static inline float delta = 0;
     static inline float unscaledDelta = 0;
     static inline float scale = 1;

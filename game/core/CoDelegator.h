@@ -9,7 +9,7 @@
 namespace scour {
 
 class CoDelegator : public SingletonBehaviour<CoDelegator> {
-public:
+  public:
     static engine::RoutineHandle Coroutine(engine::Routine routine);
     static void StopCoroutineEx(const engine::Routine& routine);
     static void StopCoroutineEx(engine::RoutineHandle handle);

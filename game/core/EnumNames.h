@@ -5,7 +5,8 @@
 //
 //   template <> struct EnumInfo<TaskType> {
 //       static constexpr std::string_view name = "TaskType";
-//       static constexpr std::pair<TaskType, std::string_view> members[] = {{TaskType::Nothing, "Nothing"}, ...};
+//       static constexpr std::pair<TaskType, std::string_view> members[] = {{TaskType::Nothing, "Nothing"},
+//       ...};
 //   };
 #include <charconv>
 #include <optional>
@@ -20,7 +21,10 @@ template <class E>
 struct EnumInfo;  // specialise for every enumeration that is named, parsed or used as a key
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumInfo<E>::members; EnumInfo<E>::name; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumInfo<E>::members;
+    EnumInfo<E>::name;
+};
 
 // The member's name; a value that is no member gives its number.
 template <NamedEnum E>

@@ -4,7 +4,7 @@ namespace scour {
 
 // The empty root of every plain singleton.
 class ISingleton {
-public:
+  public:
     ISingleton() = default;
     virtual ~ISingleton() = default;
 };

@@ -5,7 +5,7 @@
 namespace scour {
 
 class Launch : public SingletonBehaviour<Launch> {
-public:
+  public:
     void Awake() override;
     void Start() override { InitClient(); }
 

@@ -6,16 +6,16 @@ namespace scour {
 
 template <class T>
 class Singleton : public ISingleton {
-public:
+  public:
     static T& Instance() {
         if (!_instance) _instance = new T();  // lives for the rest of the process
         return *_instance;
     }
 
-protected:
+  protected:
     Singleton() = default;
 
-private:
+  private:
     static inline T* _instance = nullptr;
 };
 

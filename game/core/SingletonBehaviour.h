@@ -10,7 +10,7 @@ namespace scour {
 
 template <class T>
 class SingletonBehaviour : public engine::Component {
-public:
+  public:
     static T& Instance() {
         if (!_Instance) _Instance = engine::FindObjectOfType<T>();
         if (!_Instance) {
@@ -22,7 +22,7 @@ public:
         return *_Instance.Get();
     }
 
-protected:
+  protected:
     // The creation step: subclasses that add to it call this first and stop when it returns false.
     void Awake() override { KeepAsInstance(); }
 
@@ -35,7 +35,7 @@ protected:
         return false;
     }
 
-private:
+  private:
     static inline engine::Ref<T> _Instance;
 };
 

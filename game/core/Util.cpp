@@ -15,12 +15,26 @@ void SetRotAxis(engine::GameObject& go, int axis, float v) {
 }
 }  // namespace
 
-void Util::SetPosX(engine::Transform& trans, float x) { SetPosAxis(trans, 0, x); }
-void Util::SetPosY(engine::Transform& trans, float y) { SetPosAxis(trans, 1, y); }
-void Util::SetPosZ(engine::Transform& trans, float z) { SetPosAxis(trans, 2, z); }
-void Util::SetRotX(engine::GameObject& go, float angle) { SetRotAxis(go, 0, angle); }
-void Util::SetRotY(engine::GameObject& go, float angle) { SetRotAxis(go, 1, angle); }
-void Util::SetRotZ(engine::GameObject& go, float angle) { SetRotAxis(go, 2, angle); }
-void Util::SetScale(engine::Transform& trans, float scale) { trans.SetLocalScale(engine::Vec3(scale)); }
+void Util::SetPosX(engine::Transform& trans, float x) {
+    SetPosAxis(trans, 0, x);
+}
+void Util::SetPosY(engine::Transform& trans, float y) {
+    SetPosAxis(trans, 1, y);
+}
+void Util::SetPosZ(engine::Transform& trans, float z) {
+    SetPosAxis(trans, 2, z);
+}
+void Util::SetRotX(engine::GameObject& go, float angle) {
+    SetRotAxis(go, 0, angle);
+}
+void Util::SetRotY(engine::GameObject& go, float angle) {
+    SetRotAxis(go, 1, angle);
+}
+void Util::SetRotZ(engine::GameObject& go, float angle) {
+    SetRotAxis(go, 2, angle);
+}
+void Util::SetScale(engine::Transform& trans, float scale) {
+    trans.SetLocalScale(engine::Vec3(scale));
+}
 
 }  // namespace scour

@@ -9,7 +9,7 @@
 namespace scour {
 
 class Util {
-public:
+  public:
     // The component T of the object at the child path below `_obj` ("Root/Up"); null when the path or
     // the component is missing. Logs nothing.
     template <class T>
@@ -17,8 +17,10 @@ public:
         if (!_obj) return nullptr;
         engine::Transform* t = _obj->GetTransform().Find(_target);
         if (!t) return nullptr;
-        if constexpr (std::is_same_v<T, engine::GameObject>) return &t->GetGameObject();
-        else return t->GetGameObject().GetComponent<T>();
+        if constexpr (std::is_same_v<T, engine::GameObject>)
+            return &t->GetGameObject();
+        else
+            return t->GetGameObject().GetComponent<T>();
     }
 
     template <class T>

@@ -10,7 +10,7 @@
 namespace scour {
 
 class SoundMgr : public SingletonBehaviour<SoundMgr> {
-public:
+  public:
     void Start() override;
 
     void PlayMusic(const std::string& _name);
@@ -24,7 +24,7 @@ public:
     std::unordered_map<std::string, float> playRecord;
     float playCD = 0.1f;
 
-private:
+  private:
     engine::AudioSource* MakeChannel(const char* name);
 };
 

@@ -11,7 +11,7 @@ using testing_support::RunScour;
 namespace {
 
 class CommandLine : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("scour-cli-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
@@ -22,7 +22,9 @@ protected:
         std::ofstream(dir / name) << text;
         return (dir / name).string();
     }
-    std::vector<std::string> Base() { return {"--headless", "--log-format", "plain", "--data-dir", (dir / "data").string()}; }
+    std::vector<std::string> Base() {
+        return {"--headless", "--log-format", "plain", "--data-dir", (dir / "data").string()};
+    }
     std::filesystem::path dir;
 };
 
@@ -58,7 +60,8 @@ TEST_F(CommandLine, MissingOrBrokenFirstSceneExitsOneNamingTheFile) {
     Write("assets/scenes/Launch.json", R"({"objects": {"name": "Launch"}})");
     auto broken = RunScour(args);
     EXPECT_EQ(broken.exitCode, 1);
-    EXPECT_NE(broken.err.find("scenes/Launch.json: /objects: expected an array"), std::string::npos) << broken.err;
+    EXPECT_NE(broken.err.find("scenes/Launch.json: /objects: expected an array"), std::string::npos)
+        << broken.err;
 
     Write("assets/scenes/Launch.json", "{\"objects\": [ {\"name\": ");
     auto unparsable = RunScour(args);
@@ -109,8 +112,10 @@ TEST_F(CommandLine, TraceRecordsTheSceneLoad) {
     args.insert(args.end(), {"--frames", "2", "--trace", trace});
     ASSERT_EQ(RunScour(args).exitCode, 0);
     const std::string text = testing_support::ReadAll(trace);
-    EXPECT_NE(text.find(R"({"frame":0,"event":"scene","name":"Launch","action":"load"})"), std::string::npos) << text;
-    EXPECT_NE(text.find(R"({"frame":0,"event":"scene","name":"Launch","action":"loaded"})"), std::string::npos);
+    EXPECT_NE(text.find(R"({"frame":0,"event":"scene","name":"Launch","action":"load"})"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(R"({"frame":0,"event":"scene","name":"Launch","action":"loaded"})"),
+              std::string::npos);
 }
 
 }  // namespace

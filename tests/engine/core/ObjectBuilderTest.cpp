@@ -27,7 +27,7 @@ struct Nozzle : Component {
 };
 
 class Builder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("scour-builder-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "scenes");
@@ -71,7 +71,8 @@ TEST_F(Builder, BuildsObjectsComponentsFieldsAndInnerReferences) {
 
     GameObject* clone = Instantiate(*t);
     EXPECT_EQ(clone->Name(), "penhu(Clone)");
-    EXPECT_EQ(clone->GetComponent<Nozzle>()->tip.Get(), &clone->GetTransform().Find("Head/Tip")->GetGameObject());
+    EXPECT_EQ(clone->GetComponent<Nozzle>()->tip.Get(),
+              &clone->GetTransform().Find("Head/Tip")->GetGameObject());
 }
 
 TEST_F(Builder, BadPartsAreReportedWithFileAndJsonPathAndLeftOut) {
@@ -110,7 +111,8 @@ TEST_F(Builder, BrokenFilesGiveNothingAndNameTheLine) {
 TEST_F(Builder, SceneLoadReplacesTheSceneAndKeepsSurvivors) {
     Write("scenes/One.json", R"({"objects": [{"name": "Keep"}, {"name": "Drop"},
                                                {"name": "Spray", "template": "Prefab/Tool/spray"}]})");
-    Write("Prefab/Tool/spray.json", R"({"name": "spray", "components": [{"type": "Nozzle", "strength": 3}]})");
+    Write("Prefab/Tool/spray.json",
+          R"({"name": "spray", "components": [{"type": "Nozzle", "strength": 3}]})");
     Write("scenes/Two.json", R"({"objects": [{"name": "Fresh"}]})");
     Write("scenes/Broken.json", R"({"objects": 5})");
     ASSERT_TRUE(SceneManager::LoadScene("One"));

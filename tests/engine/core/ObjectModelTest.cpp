@@ -34,7 +34,9 @@ struct Linker : Component {
     int runtimeOnly = 0;  // not registered: a clone starts without it
 };
 
-void Frame() { FrameLoop::Step(1.0f / 60); }
+void Frame() {
+    FrameLoop::Step(1.0f / 60);
+}
 
 Probe* AddProbe(GameObject& go, const std::string& id) {
     auto p = std::make_unique<Probe>();
@@ -43,7 +45,7 @@ Probe* AddProbe(GameObject& go, const std::string& id) {
 }
 
 class ObjectModel : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         calls.clear();
         ComponentRegistry::Register<Probe>("Probe").Field("id", &Probe::id);

@@ -23,7 +23,8 @@ TEST(Euler, ZIsAppliedFirstThenXThenY) {
     // Z 90 takes x to y; X 90 then takes y to z; Y 90 takes z to x.
     ExpectVec(EulerToQuat({90, 90, 90}) * Vec3(1, 0, 0), {1, 0, 0});
     // The other order would give another result.
-    const Quat zyx = glm::angleAxis(90 * DEG2RAD, Vec3(0, 0, 1)) * glm::angleAxis(90 * DEG2RAD, Vec3(1, 0, 0)) *
+    const Quat zyx = glm::angleAxis(90 * DEG2RAD, Vec3(0, 0, 1)) *
+                     glm::angleAxis(90 * DEG2RAD, Vec3(1, 0, 0)) *
                      glm::angleAxis(90 * DEG2RAD, Vec3(0, 1, 0));
     const Vec3 other = zyx * Vec3(1, 0, 0);
     EXPECT_GT(glm::length(other - Vec3(1, 0, 0)), 0.5f);

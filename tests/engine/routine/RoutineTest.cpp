@@ -19,7 +19,9 @@ struct Host : Component {};
 
 std::vector<std::string> events;
 
-void Frame() { FrameLoop::Step(1.0f / 60); }
+void Frame() {
+    FrameLoop::Step(1.0f / 60);
+}
 
 Routine CoFrames(int n) {
     events.push_back("start@" + std::to_string(Time::FrameCount()));
@@ -57,7 +59,7 @@ Routine CoForever() {
 }
 
 class Routines : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         events.clear();
         host = GameObject::Create("Host")->AddComponent<Host>();
