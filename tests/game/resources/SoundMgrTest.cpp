@@ -1,0 +1,186 @@
+#include "game/resources/SoundMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/log/Log.h"
+#include "engine/time/Time.h"
+#include "tests/support/TestWorld.h"
+
+namespace scour {
+namespace {
+
+// A PCM WAV (mono, 16 bit, 8000 Hz) of `seconds` of silence: header bytes, then the samples.
+std::string Wav(float seconds) {
+    const uint32_t rate = 8000, byteRate = rate * 2;
+    const uint32_t dataSize = static_cast<uint32_t>(seconds * static_cast<float>(byteRate));
+    std::string w;
+    auto u32 = [&w](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    auto u16 = [&w](uint16_t v) {
+        w.push_back(static_cast<char>(v & 0xFF));
+        w.push_back(static_cast<char>(v >> 8));
+    };
+    w += "RIFF";
+    u32(36 + dataSize);
+    w += "WAVEfmt ";
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(rate);
+    u32(byteRate);
+    u16(2);   // block align
+    u16(16);  // bits per sample
+    w += "data";
+    u32(dataSize);
+    w.append(dataSize, '\0');
+    return w;
+}
+
+// Remembers every voice started and stopped, and keeps time like the null device.
+class RecordingDevice : public engine::NullAudioDevice {
+  public:
+    struct Start {
+        std::string clip;
+        bool loop;
+        float volume;
+        int voice;
+    };
+    int Play(const engine::AudioClip& clip, bool loop, float volume) override {
+        const int v = NullAudioDevice::Play(clip, loop, volume);
+        starts.push_back({clip.Name(), loop, volume, v});
+        return v;
+    }
+    void Stop(int voice) override {
+        stops.push_back(voice);
+        NullAudioDevice::Stop(voice);
+    }
+    std::vector<Start> starts;
+    std::vector<int> stops;
+};
+
+class SoundMgrTest : public ::testing::Test {
+  protected:
+    SoundMgrTest() {
+        auto d = std::make_unique<RecordingDevice>();
+        device = d.get();
+        engine::AudioDevice::Use(std::move(d));
+        for (const char* name : {"hit", "ding", "theme", "other"})
+            world.WriteAsset(std::string("Sound/") + name + ".wav", Wav(0.5f));
+        player = engine::GameObject::Create("Startup");
+        sound = player->AddComponent<SoundMgr>();
+    }
+
+    // Effect starts (not looping) of one clip.
+    int Effects(const std::string& clip) const {
+        int n = 0;
+        for (const auto& s : device->starts) n += !s.loop && s.clip == clip;
+        return n;
+    }
+
+    test::TestWorld world;
+    RecordingDevice* device = nullptr;
+    engine::GameObject* player = nullptr;
+    SoundMgr* sound = nullptr;
+};
+
+TEST_F(SoundMgrTest, ChannelsAreChildrenMadeBeforeTheFirstFrame) {
+    EXPECT_EQ(&SoundMgr::Instance(), sound);
+    EXPECT_EQ(sound->bgSource, nullptr);
+    world.Step();
+    engine::Transform* music = player->GetTransform().Find("musicBg");
+    engine::Transform* effects = player->GetTransform().Find("soundGo");
+    ASSERT_TRUE(music && effects);
+    EXPECT_EQ(player->GetTransform().ChildCount(), 2);
+    EXPECT_EQ(sound->bgSource, music->GetGameObject().GetComponent<engine::AudioSource>());
+    EXPECT_EQ(sound->soundSource, effects->GetGameObject().GetComponent<engine::AudioSource>());
+    ASSERT_TRUE(sound->bgSource && sound->soundSource);
+    EXPECT_TRUE(sound->bgSource->Loop());
+    EXPECT_FALSE(sound->soundSource->Loop());
+    EXPECT_FLOAT_EQ(sound->playCD, 0.1f);
+}
+
+TEST_F(SoundMgrTest, AnEffectRepeatedWithinTheCoolDownIsSkippedPerName) {
+    world.Step();
+    const float t0 = engine::Time::Seconds();
+    sound->PlaySound("hit");  // 0.00 s: plays
+    EXPECT_EQ(Effects("hit"), 1);
+    world.Step(1, 0.05f);
+    sound->PlaySound("hit");   // 0.05 s: skipped
+    sound->PlaySound("ding");  // another name at the same moment plays
+    EXPECT_EQ(Effects("hit"), 1);
+    EXPECT_EQ(Effects("ding"), 1);
+    world.Step(1, 0.05f);
+    EXPECT_NEAR(engine::Time::Seconds() - t0, 0.10f, 1e-6f);
+    sound->PlaySound("hit");   // 0.10 s: a gap of exactly the cool-down plays
+    sound->PlaySound("ding");  // 0.05 s after its own start: skipped
+    EXPECT_EQ(Effects("hit"), 2);
+    EXPECT_EQ(Effects("ding"), 1);
+    EXPECT_FLOAT_EQ(sound->playRecord.at("hit"), engine::Time::Seconds());
+
+    for (const auto& s : device->starts)
+        EXPECT_FLOAT_EQ(s.volume, 1.0f) << "effects play at full volume scale";
+    EXPECT_TRUE(sound->soundSource->IsPlaying());
+    EXPECT_FALSE(sound->bgSource->IsPlaying()) << "effects go to the effect channel";
+}
+
+TEST_F(SoundMgrTest, AMissingEffectLogsAndStillStartsTheCoolDown) {
+    world.Step();
+    engine::LogCapture capture;
+    sound->PlaySound("gone");
+    EXPECT_TRUE(capture.Has(engine::LogLevel::Error, "Failed Load_Music from Sound/gone"));
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(device->starts.empty());
+    EXPECT_TRUE(sound->playRecord.count("gone"));
+    sound->PlaySound("gone");  // within the cool-down: not even looked for
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
+}
+
+TEST_F(SoundMgrTest, VolumesFollowTheCloseSwitch) {
+    world.Step();
+    sound->SetMusicVol(0.7f, true);
+    EXPECT_FLOAT_EQ(sound->bgSource->Volume(), 0.0f);
+    sound->SetMusicVol(0.7f, false);
+    EXPECT_FLOAT_EQ(sound->bgSource->Volume(), 0.7f);
+    sound->SetSoundVo(0.4f, true);
+    EXPECT_FLOAT_EQ(sound->soundSource->Volume(), 0.0f);
+    sound->SetSoundVo(0.4f, false);
+    EXPECT_FLOAT_EQ(sound->soundSource->Volume(), 0.4f);
+    EXPECT_FLOAT_EQ(sound->bgSource->Volume(), 0.7f) << "the effect volume leaves the music alone";
+}
+
+TEST_F(SoundMgrTest, MusicLoopsAndAMissingClipLeavesTheCurrentMusicPlaying) {
+    world.Step();
+    sound->PlayMusic("theme");
+    ASSERT_EQ(device->starts.size(), 1u);
+    EXPECT_EQ(device->starts[0].clip, "theme");
+    EXPECT_TRUE(device->starts[0].loop);
+    EXPECT_TRUE(sound->bgSource->IsPlaying());
+    EXPECT_FLOAT_EQ(sound->GetMusicLength(), 0.5f);
+
+    engine::LogCapture capture;
+    sound->PlayMusic("nope");
+    EXPECT_TRUE(capture.Has(engine::LogLevel::Error, "Failed Load_Music from Sound/nope"));
+    EXPECT_EQ(device->starts.size(), 1u);
+    EXPECT_TRUE(device->stops.empty());
+    ASSERT_NE(sound->bgSource->Clip(), nullptr);
+    EXPECT_EQ(sound->bgSource->Clip()->Name(), "theme");
+    world.Step(60);  // longer than the clip: it loops
+    EXPECT_TRUE(sound->bgSource->IsPlaying());
+
+    // Another clip replaces the music from its beginning.
+    sound->PlayMusic("other");
+    ASSERT_EQ(device->starts.size(), 2u);
+    EXPECT_EQ(device->stops, std::vector<int>{device->starts[0].voice});
+    EXPECT_EQ(sound->bgSource->Clip()->Name(), "other");
+}
+
+}  // namespace
+}  // namespace scour
