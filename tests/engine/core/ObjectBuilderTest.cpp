@@ -85,7 +85,7 @@ TEST_F(Builder, BadPartsAreReportedWithFileAndJsonPathAndLeftOut) {
     GameObject* t = AssetStore::Get().LoadTemplate("Prefab/Tool/bad");
     ASSERT_NE(t, nullptr) << "the object is built without the bad parts";
     const std::string file = (dir / "Prefab/Tool/bad.json").string();
-    for (const std::string& where :
+    for (const char* where :
          {"/tag", "/layer", "/colour", "/components/0/strength", "/components/0/nope", "/components/0/tip",
           "/components/1/type", "/components/2/type", "/children/0/transform/position"})
         EXPECT_TRUE(log.Has(LogLevel::Error, file + ": " + where + ":")) << where;
