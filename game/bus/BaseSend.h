@@ -2,18 +2,19 @@
 // A synchronous broadcast bus keyed by TKey. Sending calls every handler of the key, in order of
 // registration, before it returns.
 //
-// Delivery goes over the handlers as they were when the send began, without copying them: every
-// entry carries the stamp of its registration and, once unregistered, of its removal. A send reaches
-// exactly the entries registered before it began and not removed before it began, so a handler added
-// during a delivery first hears the next message, and one removed during a delivery still hears the
-// current one if it had not been reached. Removed entries stay in place (marked) while any delivery
-// runs over their list and are dropped when the last one ends. Iteration is by index because the list
-// may grow (and reallocate) while a handler runs.
+// Delivery goes over the handlers as they were when the send began, without copying them. A send
+// walks only the entries that existed when it began (new ones are appended, so they wait for the next
+// message), and an unregistered entry is not dropped while any delivery runs over its list: it is
+// stamped with the moment of its removal, and a send skips exactly the entries removed before it
+// began. So a handler removed during a delivery still hears the current message if it had not been
+// reached. Stamped entries are dropped when the last delivery over their list ends. Iteration is by
+// index because the list may grow (and reallocate) while a handler runs.
 //
 // A failure (exception) in a handler is not caught here: it ends that delivery and reaches the sender;
 // the delivery counters are restored on the way out.
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -29,24 +30,23 @@ template <class TKey, class TSelf>
 class BaseSend : public Singleton<TSelf> {
   public:
     void BaseRegisterMsg(TKey _type, BroadcastCallBack _callback) {
-        HandlerList& list = broadcastTable[_type];
+        HandlerList& list = ListOf(_type);
         for (const Entry& e : list.entries)
             if (e.removed == LIVE && e.callback == _callback) return;
-        list.entries.push_back(Entry{_callback, ++clock, LIVE});
+        list.entries.push_back(Entry{_callback, LIVE});
     }
 
     void BaseUnregisterMsg(TKey _type, BroadcastCallBack _callback) {
-        auto it = broadcastTable.find(_type);
-        if (it == broadcastTable.end()) return;
-        HandlerList& list = it->second;
-        for (size_t i = 0; i < list.entries.size(); ++i) {
-            Entry& e = list.entries[i];
+        HandlerList* list = Find(_type);
+        if (!list) return;
+        for (size_t i = 0; i < list->entries.size(); ++i) {
+            Entry& e = list->entries[i];
             if (e.removed != LIVE || !(e.callback == _callback)) continue;
-            if (list.delivering == 0) {
-                list.entries.erase(list.entries.begin() + static_cast<std::ptrdiff_t>(i));
+            if (list->delivering == 0) {
+                list->entries.erase(list->entries.begin() + static_cast<std::ptrdiff_t>(i));
             } else {
                 e.removed = ++clock;
-                list.hasRemoved = true;
+                list->hasRemoved = true;
             }
             return;  // a list holds a handler at most once
         }
@@ -57,14 +57,14 @@ class BaseSend : public Singleton<TSelf> {
             if (engine::Trace::Enabled())
                 engine::Trace::Write("send", {{"type", EnumName(_type)}, {"payload", ToJson(_objs)}});
         }
-        auto it = broadcastTable.find(_type);
-        if (it == broadcastTable.end()) return;
-        HandlerList& list = it->second;  // map nodes stay put when other keys are added
+        HandlerList* list = Find(_type);
+        if (!list) return;
         const uint64_t begun = clock;
-        DeliveryScope scope(list);
-        for (size_t i = 0; i < list.entries.size(); ++i) {
-            const Entry& e = list.entries[i];
-            if (e.added > begun || e.removed <= begun) continue;
+        const size_t count = list->entries.size();  // entries appended from now on hear the next message
+        DeliveryScope scope(*list);
+        for (size_t i = 0; i < count; ++i) {
+            const Entry& e = list->entries[i];
+            if (e.removed <= begun) continue;
             const BroadcastCallBack callback = e.callback;  // the entry may move while it runs
             callback(_objs);
         }
@@ -72,36 +72,38 @@ class BaseSend : public Singleton<TSelf> {
 
     // Handlers currently registered for the key (not counting those removed during a delivery).
     size_t HandlerCount(TKey _type) const {
-        auto it = broadcastTable.find(_type);
-        if (it == broadcastTable.end()) return 0;
+        const HandlerList* list = Find(_type);
         size_t n = 0;
-        for (const Entry& e : it->second.entries) n += e.removed == LIVE;
+        if (list)
+            for (const Entry& e : list->entries) n += e.removed == LIVE;
         return n;
     }
     // Entries the key's list holds, including removed ones waiting for the running deliveries to end.
     size_t StoredCount(TKey _type) const {
-        auto it = broadcastTable.find(_type);
-        return it == broadcastTable.end() ? 0 : it->second.entries.size();
+        const HandlerList* list = Find(_type);
+        return list ? list->entries.size() : 0;
     }
     // Whether the key ever had a handler registered (its list is never dropped).
-    bool HasList(TKey _type) const { return broadcastTable.count(_type) != 0; }
+    bool HasList(TKey _type) const { return Find(_type) != nullptr; }
 
   protected:
     BaseSend() = default;
 
   private:
     static constexpr uint64_t LIVE = std::numeric_limits<uint64_t>::max();
+    // Enumeration keys below this value are also found through a plain array, which spares every send
+    // the hash table's division.
+    static constexpr int64_t DIRECT_LIMIT = 256;
 
     struct Entry {
         BroadcastCallBack callback;
-        uint64_t added;    // stamp of the registration
         uint64_t removed;  // stamp of the removal, LIVE while registered
     };
 
     struct HandlerList {
         std::vector<Entry> entries;
         int delivering = 0;       // deliveries running over this list (nested sends)
-        bool hasRemoved = false;  // marked entries wait for the last delivery to end
+        bool hasRemoved = false;  // stamped entries wait for the last delivery to end
     };
 
     class DeliveryScope {
@@ -120,11 +122,39 @@ class BaseSend : public Singleton<TSelf> {
         HandlerList& list;
     };
 
+    static int64_t DirectIndex(TKey key) {
+        if constexpr (std::is_enum_v<TKey>) {
+            const auto v = static_cast<int64_t>(key);
+            return v >= 0 && v < DIRECT_LIMIT ? v : -1;
+        } else {
+            return -1;
+        }
+    }
+
+    const HandlerList* Find(TKey key) const {
+        if (const int64_t d = DirectIndex(key); d >= 0)
+            return static_cast<size_t>(d) < direct.size() ? direct[static_cast<size_t>(d)] : nullptr;
+        auto it = broadcastTable.find(key);
+        return it == broadcastTable.end() ? nullptr : &it->second;
+    }
+    HandlerList* Find(TKey key) { return const_cast<HandlerList*>(std::as_const(*this).Find(key)); }
+
+    // The key's list, created empty on first use.
+    HandlerList& ListOf(TKey key) {
+        HandlerList& list = broadcastTable[key];  // map nodes stay put when other keys are added
+        if (const int64_t d = DirectIndex(key); d >= 0) {
+            if (static_cast<size_t>(d) >= direct.size()) direct.resize(static_cast<size_t>(d) + 1, nullptr);
+            direct[static_cast<size_t>(d)] = &list;
+        }
+        return list;
+    }
+
   protected:
     std::unordered_map<TKey, HandlerList> broadcastTable;
 
   private:
-    uint64_t clock = 0;  // stamps registrations and removals in order
+    std::vector<HandlerList*> direct;  // by enumeration value, into broadcastTable
+    uint64_t clock = 0;                // stamps removals during deliveries, in order
 };
 
 }  // namespace scour

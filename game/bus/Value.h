@@ -66,7 +66,7 @@ class Value {
     Value(std::string_view v) : data(std::string(v)) {}
     Value(const engine::Vec2& v) : data(v) {}
     Value(const engine::Vec3& v) : data(v) {}
-    Value(EnumValue v) : data(v) {}
+    Value(const EnumValue& v) : data(v) {}
     template <NamedEnum E>
     Value(E v) : data(BoxEnum(v)) {}
     // An empty object reference.

@@ -41,6 +41,7 @@ void ToolMgr::DelayCallBack(std::function<void()> callBack, float delayTime) {
 
 engine::Routine ToolMgr::CoDelayCallBack(std::function<void()> callBack, float delayTime) {
     co_await engine::WaitForSeconds{delayTime};
+    // cppcheck-suppress missingReturn ; a coroutine returns through its promise
     if (callBack) callBack();
 }
 
