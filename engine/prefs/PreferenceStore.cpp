@@ -82,6 +82,11 @@ bool EnsureFolder(const std::filesystem::path& dir, std::string& why) {
     return true;
 }
 
+std::string ColumnText(sqlite3_stmt* stmt, int col) {
+    const unsigned char* text = sqlite3_column_text(stmt, col);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
 void SetKeepOnClose(sqlite3* db, bool keep) {
     int on = keep ? 1 : 0;
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on, nullptr);
@@ -172,8 +177,7 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(const char* location, std::
     rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_step(check);
-    std::string verdict =
-        rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
+    std::string verdict = rc == SQLITE_ROW ? ColumnText(check, 0) : "";
     sqlite3_finalize(check);
     if (rc != SQLITE_ROW) return fail(rc);
     if (verdict != "ok") {
@@ -195,7 +199,7 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(const char* location, std::
     rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &pragma, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_step(pragma);
-    std::string mode = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(pragma, 0)) : "";
+    std::string mode = rc == SQLITE_ROW ? ColumnText(pragma, 0) : "";
     sqlite3_finalize(pragma);
     if (rc != SQLITE_ROW) return fail(rc);
     bool memory = std::string_view(location) == ":memory:";
@@ -252,7 +256,7 @@ void PreferenceStore::MoveAside(const std::string& why) {
                                    from.string(), why, to.string(), ec.message()));
         } else if (*suffix == '\0') {
             Log::Error(
-                fmt::format("{} is damaged or no preference database ({}); moved it aside to {} "
+                fmt::format("{} is damaged or is not a preference database ({}); moved it aside to {} "
                             "and starting with empty preferences",
                             from.string(), why, to.string()));
         }

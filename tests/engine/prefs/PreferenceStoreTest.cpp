@@ -351,6 +351,34 @@ TEST(PreferenceStoreTest, AFolderThatCannotBeMadeGivesAStoreInMemory) {
     EXPECT_EQ(store.GetString("LastSignedTime", ""), "now");
 }
 
+TEST(PreferenceStoreTest, AFileLockedByAnotherProgramIsLeftAloneNotMovedAside) {
+    TempFolder tmp;
+    auto file = tmp / "prefs.sqlite3";
+    {
+        PreferenceStore first(file);
+        first.SetInt("level", 3);
+    }
+    // Another program holds the file locked for longer than the store waits.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+
+    LogCapture capture;
+    PreferenceStore store(file);
+    EXPECT_TRUE(store.InMemory());
+    EXPECT_TRUE(capture.Has(LogLevel::Error, "cannot open the preference store " + file.string()));
+    EXPECT_FALSE(capture.Has(LogLevel::Error, "moved it aside"));
+    EXPECT_TRUE(CorruptCopies(tmp.Path()).empty());
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    PreferenceStore later(file);
+    EXPECT_FALSE(later.InMemory());
+    EXPECT_EQ(later.GetInt("level", 0), 3) << "the player's values are still there";
+}
+
 // The writer reports every write that returned to it; after a SIGKILL at any moment the file must be
 // intact and hold every reported write.
 TEST(PreferenceStoreTest, AKilledWriterLosesNoAcknowledgedWrite) {
