@@ -74,8 +74,18 @@ int RunTool(const std::string& name, const std::vector<std::string>& all) {
 int RunCommandLine(int argc, char** argv) {
     // The assets of the source tree this build came from, unless --assets names others.
     engine::Paths::SetAssetsDir(SCOUR_DEFAULT_ASSETS);
-    if (argc >= 2 && (std::string(argv[1]) == "tables" || std::string(argv[1]) == "prefs"))
-        return RunTool(argv[1], std::vector<std::string>(argv + 2, argv + argc));
+    // A tool command may follow the global flags: scour --data-dir X prefs list.
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "tables" || a == "prefs") {
+            std::vector<std::string> args(argv + 1, argv + i);
+            args.insert(args.end(), argv + i + 1, argv + argc);
+            return RunTool(a, args);
+        }
+        const bool takesValue = a == "--log-format" || a == "--log-level" || a == "--data-dir" || a == "--assets";
+        if (!takesValue) break;
+        ++i;
+    }
 
     CLI::App cli{
         "Scour: wipe the rooms clean.\n\nTools: scour tables [--as shop|sign|task] FILE...   "
