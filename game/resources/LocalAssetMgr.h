@@ -3,6 +3,8 @@
 // its own folder; a missing asset gives an empty result and one error line with the full path.
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,7 @@ class Object;
 namespace scour {
 
 class LocalAssetMgr : public Singleton<LocalAssetMgr> {
-public:
+  public:
     static constexpr const char* basic_ui = "ui/";
     static constexpr const char* basic_refdata = "refdata/";
     static constexpr const char* basic_music = "Sound/";
@@ -45,27 +47,46 @@ public:
     void Load_RefData(const std::string& name, const std::function<void(const engine::TextAsset*)>& callback);
     void Load_Scene(const std::string& name);
 
-    // Local files under EditorFilePath (not used by the game itself).
+    // Local files under EditorFilePath (not used by the game itself). File names are plain names:
+    // one with "/", "\\", "..", a NUL or a root is refused with an error line, and so is one whose
+    // resolved path (links followed) leaves the folder. Failures are error lines, never exceptions.
+    // name + ".dp": info unchanged and one line feed, UTF-8 without byte-order mark.
     void CreateOrOpenFile(const std::string& name, const std::string& info);
+    // name + ".png".
     void CreatPng(const std::string& name, const engine::Texture2D& texture);
+    // filePath/name.dp, whole; not called back when the file cannot be read.
     void LoadFile(const std::string& filePath, const std::string& name,
                   const std::function<void(const std::string&)>& callback);
+    // filePath/name (name carries its extension); the callback owns the new texture. Not called back
+    // when the file cannot be read, is 2^31 bytes or more, or does not decode as PNG or JPG.
     void LoadPng(const std::string& filePath, const std::string& name,
-                 const std::function<void(engine::Texture2D*)>& callback);
+                 const std::function<void(std::unique_ptr<engine::Texture2D>)>& callback);
     enum class SearchOption { TopDirectoryOnly, AllDirectories };
+    // The *.dp files of the folder (of its subfolders too with AllDirectories), made when missing.
     std::vector<std::filesystem::path> GetAllDP(const std::string& path, SearchOption option);
+    // The folder's own *.png files, then its *.jpg files (the option does not reach subfolders); the
+    // folder is made when missing.
     std::vector<std::filesystem::path> GetAllPng(const std::string& path, SearchOption option);
 
+    // Leaves EditorFilePath in the platform's own separators (nothing changes on POSIX).
     void Init();
     void Clear() {}
 };
 
 // The kinds Load_Asset serves (each defined with the loader).
 template <>
-engine::GameObject* LocalAssetMgr::Load_Asset<engine::GameObject>(const std::string& path, const std::string& name);
+engine::GameObject* LocalAssetMgr::Load_Asset<engine::GameObject>(const std::string& path,
+                                                                  const std::string& name);
 template <>
-engine::TextAsset* LocalAssetMgr::Load_Asset<engine::TextAsset>(const std::string& path, const std::string& name);
+engine::TextAsset* LocalAssetMgr::Load_Asset<engine::TextAsset>(const std::string& path,
+                                                                const std::string& name);
 template <>
-engine::AudioClip* LocalAssetMgr::Load_Asset<engine::AudioClip>(const std::string& path, const std::string& name);
+engine::AudioClip* LocalAssetMgr::Load_Asset<engine::AudioClip>(const std::string& path,
+                                                                const std::string& name);
+template <>
+engine::Texture2D* LocalAssetMgr::Load_Asset<engine::Texture2D>(const std::string& path,
+                                                                const std::string& name);
+template <>
+engine::Sprite* LocalAssetMgr::Load_Asset<engine::Sprite>(const std::string& path, const std::string& name);
 
 }  // namespace scour
