@@ -1,5 +1,6 @@
 #include "game/tables/D2TableMgr.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -42,6 +43,13 @@ TableMap D2TableMgr::LoadTableByText(std::string_view tableName, std::string_vie
 
     const char* p = tableText.data();
     const char* end = p + tableText.size();
+    // Room for one row per line, so that big tables do not move their rows while growing; capped
+    // so that a file of nothing but line feeds reserves little.
+    size_t lines = 1;
+    for (const char* q = p;
+         (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<size_t>(end - q))));)
+        ++lines, ++q;
+    table.Reserve(std::min(lines, tableText.size() / 32 + 1));
     int32_t lineNumber = 0;
     while (p < end) {
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
