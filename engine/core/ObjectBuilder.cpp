@@ -108,7 +108,14 @@ void AddComponentFrom(const json& j, GameObject& go, const std::string& path, Bu
     go.AddComponent(std::move(c));
 }
 
-GameObject* BuildObject(const json& j, const std::string& path, Build& b) {
+// Real content is a few levels deep; far deeper nesting is bad data and would exhaust the stack.
+constexpr int MAX_DEPTH = 64;
+
+GameObject* BuildObject(const json& j, const std::string& path, Build& b, int depth = 0) {
+    if (depth > MAX_DEPTH) {
+        b.Error(path, "objects nested more than " + std::to_string(MAX_DEPTH) + " levels deep are left out");
+        return nullptr;
+    }
     if (!j.is_object()) {
         b.Error(path, "expected an object");
         return nullptr;
@@ -177,7 +184,7 @@ GameObject* BuildObject(const json& j, const std::string& path, Build& b) {
             b.Error(path + "/children", "expected an array");
         else
             for (size_t i = 0; i < ch->size(); ++i)
-                if (GameObject* kid = BuildObject((*ch)[i], path + "/children/" + std::to_string(i), b))
+                if (GameObject* kid = BuildObject((*ch)[i], path + "/children/" + std::to_string(i), b, depth + 1))
                     kid->GetTransform().SetParent(&go->GetTransform(), false);
     }
     return go;

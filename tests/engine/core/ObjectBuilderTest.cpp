@@ -108,6 +108,20 @@ TEST_F(Builder, BrokenFilesGiveNothingAndNameTheLine) {
     EXPECT_EQ(AssetStore::Get().LoadTemplate("/etc/passwd"), nullptr);
 }
 
+TEST_F(Builder, DeepNestingIsCutWithAnErrorInsteadOfExhaustingTheStack) {
+    LogCapture log;
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += R"({"name": "n", "children": [)";
+    text += "{}";
+    for (int i = 0; i < 5000; ++i) text += "]}";
+    GameObject* t = ObjectBuilder::BuildTemplate(json::parse(text), "deep.json");
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "nested more than 64 levels deep"));
+    int depth = 0;
+    for (Transform* cur = &t->GetTransform(); cur->ChildCount() > 0; cur = cur->GetChild(0)) ++depth;
+    EXPECT_EQ(depth, 64);
+}
+
 TEST_F(Builder, SceneLoadReplacesTheSceneAndKeepsSurvivors) {
     Write("scenes/One.json", R"({"objects": [{"name": "Keep"}, {"name": "Drop"},
                                                {"name": "Spray", "template": "Prefab/Tool/spray"}]})");
