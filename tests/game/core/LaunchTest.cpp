@@ -173,5 +173,22 @@ INSTANTIATE_TEST_SUITE_P(Scenes, LaunchPlacedTest,
                              return std::string(info.param.name);
                          });
 
+// A CoDelegator that exists before Launch wakes (here placed earlier in the first scene) makes the one
+// Launch attaches a duplicate: by the duplicate rule it takes the whole startup object with it, in the
+// middle of Launch's creation step. The frames must go on safely afterwards.
+TEST(LaunchOrderTest, ACoDelegatorMadeBeforeLaunchTakesTheStartupObjectAndTheFramesGoOn) {
+    test::TestWorld world;
+    world.WriteAsset("scenes/Start.json", R"({"objects": [
+      {"name": "Early", "components": [{"type": "CoDelegator"}]},
+      {"name": "Startup", "components": [{"type": "Launch"}]}
+    ]})");
+    engine::LogCapture capture;
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Start"));
+    EXPECT_TRUE(capture.Has(engine::LogLevel::Warning, "has instance destory CoDelegator"));
+    EXPECT_EQ(engine::FindGameObject("Startup"), nullptr);
+    world.Step(3);
+    EXPECT_EQ(CoDelegator::Instance().GetGameObject().Name(), "Early");
+}
+
 }  // namespace
 }  // namespace scour
