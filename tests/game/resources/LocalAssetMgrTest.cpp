@@ -144,7 +144,7 @@ TEST_F(LocalAssetMgrFileTest, LoadFileHandsOnTextAndNeverCallsBackOnFailure) {
 
 TEST_F(LocalAssetMgrFileTest, UnsafeNamesAreRefused) {
     data.Write("secret.dp", "s");
-    data.Write("secret.png", std::string(Png(1, 1).begin(), Png(1, 1).end()));
+    data.Write("secret.png", Png(1, 1));
     const std::string names[] = {"../secret", "a/b", "a\\b", "..", std::string("a\0b", 3), "/tmp/x"};
     for (const std::string& name : names) {
         LogCapture capture;
