@@ -58,6 +58,11 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     assert(component && "AddComponent needs a component");
     assert(!component->owner && "a component can be added to one GameObject only");
     assert(!dynamic_cast<Transform*>(component.get()) && "every GameObject already has its Transform");
+    if (IsDestroyed() || destroying) {
+        // A callback kept adding to an object that is being destroyed: the component goes with it.
+        Log::Error("cannot add " + component->TypeName() + " to " + Name() + ": the object is destroyed");
+        return nullptr;
+    }
     Component* c = component.get();
     c->owner = this;
     components.push_back(std::move(component));

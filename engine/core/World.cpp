@@ -260,6 +260,7 @@ void World::DestroyTree(GameObject& root) {
         }
         if (g->worldIndex != SIZE_MAX && g->worldIndex < objects.size() && objects[g->worldIndex] == g)
             objects[g->worldIndex] = nullptr;
+        g->live = false;
         g->MarkDestroyed();
     }
     compactNeeded = true;

@@ -21,7 +21,11 @@ void Launch::Awake() {
     std::setlocale(LC_ALL, "C");
     std::locale::global(std::locale::classic());
     Util::AddMissingComponent<CoDelegator>(GetGameObject());
+    // A CoDelegator that woke elsewhere first makes this one a duplicate, which takes the startup
+    // object with it: start-up then has nothing left to configure here.
+    if (GetGameObject().IsDestroyed()) return;
     Util::AddMissingComponent<SoundMgr>(GetGameObject());
+    if (GetGameObject().IsDestroyed()) return;
     engine::Screen::SetNeverSleep(true);
     engine::DontDestroyOnLoad(GetGameObject());
 }

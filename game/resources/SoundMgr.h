@@ -19,8 +19,8 @@ class SoundMgr : public SingletonBehaviour<SoundMgr> {
     void SetMusicVol(float vol, bool close);
     void SetSoundVo(float vol, bool close);
 
-    engine::AudioSource* soundSource = nullptr;  // children of this object: they live as long as it does
-    engine::AudioSource* bgSource = nullptr;
+    engine::Ref<engine::AudioSource> soundSource;
+    engine::Ref<engine::AudioSource> bgSource;
     std::unordered_map<std::string, float> playRecord;
     float playCD = 0.1f;
 
