@@ -29,8 +29,6 @@ concept CellValue = std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t> || 
 
 class RefBase {
   public:
-    static constexpr std::string_view className = "RefBase";
-
     RefBase() = default;
     virtual ~RefBase() = default;
 
@@ -38,8 +36,9 @@ class RefBase {
     virtual std::string GetFirstKeyName() const { return "refbase"; }
     // Makes the row current and remembers its row number; subclasses then read their fields.
     virtual void LoadByLine(const RowMap& _value, int32_t _line);
-    // The record class's name, as named in error lines ("RefShop").
-    virtual std::string_view ClassName() const { return className; }
+    // The record class's name, as named in error lines ("RefShop"). Each record class also has a
+    // static className of the same text, which names its table in the typed stage (RefShop -> shop).
+    virtual std::string_view ClassName() const { return "RefBase"; }
 
     // Drops the current row.
     void ClearData() { lineValue = nullptr; }
