@@ -50,7 +50,7 @@ TableMap D2TableMgr::LoadTableByText(std::string_view tableName, std::string_vie
          (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<size_t>(end - q))));)
         ++lines, ++q;
     table.Reserve(std::min(lines, tableText.size() / 32 + 1));
-    int32_t lineNumber = 0;
+    int64_t lineNumber = 0;  // wider than the line arguments: a huge file cannot overflow it
     while (p < end) {
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
         if (!lf) lf = end;
