@@ -73,7 +73,12 @@ class Value {
     Value(std::nullptr_t) : data(engine::Ref<engine::Object>()) {}
     template <class T>
     requires std::is_base_of_v<engine::Object, T> Value(T* object)
-        : data(engine::Ref<engine::Object>(static_cast<engine::Object*>(object))) {}
+        : data(engine::Ref<engine::Object>(
+              const_cast<engine::Object*>(static_cast<const engine::Object*>(object)))) {}
+    // Any other pointer would quietly become a bool.
+    template <class T>
+    requires(!std::is_base_of_v<engine::Object, T> && !std::is_same_v<std::remove_cv_t<T>, char>) Value(T*)
+    = delete;
     template <class T>
     requires std::is_base_of_v<engine::Object, T> Value(const engine::Ref<T>& object)
         : data(engine::Ref<engine::Object>(object)) {}
