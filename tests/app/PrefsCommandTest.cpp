@@ -12,7 +12,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace app {
 namespace {
@@ -33,7 +33,7 @@ class PrefsCommandTest : public testing::Test {
         return {code, testing::internal::GetCapturedStdout()};
     }
 
-    scour::test::TempFolder tmp;
+    testing_support::TempFolder tmp;
     engine::LogCapture capture;
 };
 
@@ -122,7 +122,7 @@ struct Process {
     std::string err;
 };
 
-Process Scour(const scour::test::TempFolder& tmp, const std::string& args) {
+Process Scour(const testing_support::TempFolder& tmp, const std::string& args) {
     auto errFile = tmp / "stderr.txt";
     std::string command = std::string("'") + SCOUR_BINARY + "' prefs --log-format plain --data-dir '" +
                           (tmp / "data").string() + "' " + args + " 2>'" + errFile.string() + "'";
@@ -140,7 +140,7 @@ Process Scour(const scour::test::TempFolder& tmp, const std::string& args) {
 }
 
 TEST(PrefsCommandProcessTest, ValuesOutliveTheProcessThatWroteThem) {
-    scour::test::TempFolder tmp;
+    testing_support::TempFolder tmp;
     EXPECT_EQ(Scour(tmp, "set level int 2").code, 0);
     EXPECT_EQ(Scour(tmp, "set OpenMusic int 0").code, 0);
     EXPECT_EQ(Scour(tmp, "set LastSignedTime string '12/18/2026 9:46:05 AM'").code, 0);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tests/support/RunProcess.h"
+#include "tests/support/TempFolder.h"
 
 using testing_support::RunScour;
 
@@ -12,20 +13,12 @@ namespace {
 
 class CommandLine : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("scour-cli-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string Write(const std::string& name, const std::string& text) {
-        std::filesystem::create_directories((dir / name).parent_path());
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    }
+    std::string Write(const std::string& name, const std::string& text) { return folder.Write(name, text).string(); }
     std::vector<std::string> Base() {
         return {"--headless", "--log-format", "plain", "--data-dir", (dir / "data").string()};
     }
-    std::filesystem::path dir;
+    testing_support::TempFolder folder;
+    const std::filesystem::path& dir = folder.Path();
 };
 
 TEST_F(CommandLine, HeadlessRunStartsWithTheBannerAndExitsZero) {

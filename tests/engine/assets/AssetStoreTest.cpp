@@ -8,7 +8,7 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Paths.h"
-#include "tests/engine/assets/AssetTestFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -24,7 +24,7 @@ std::vector<uint8_t> TopBluePng(int w, int h) {
 class AssetStoreTest : public ::testing::Test {
   protected:
     void SetUp() override { Paths::SetAssetsDir(folder.Path()); }
-    test::AssetTestFolder folder;
+    testing_support::TempFolder folder;
     AssetStore& store = AssetStore::Get();
 };
 

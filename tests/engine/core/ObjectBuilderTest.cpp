@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Paths.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -29,10 +30,6 @@ struct Nozzle : Component {
 class Builder : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("scour-builder-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "scenes");
-        std::filesystem::create_directories(dir / "Prefab" / "Tool");
-        std::filesystem::create_directories(dir / "settings");
         Write("settings/tags.json", R"({"tags": ["Blood"]})");
         Write("settings/layers.json", R"({"layers": {"10": "Blood"}})");
         Paths::SetAssetsDir(dir);
@@ -44,9 +41,9 @@ class Builder : public ::testing::Test {
             .Field("tip", &Nozzle::tip)
             .Field("steps", &Nozzle::steps);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
-    std::filesystem::path dir;
+    void Write(const std::string& rel, const std::string& text) { folder.Write(rel, text); }
+    testing_support::TempFolder folder;
+    const std::filesystem::path& dir = folder.Path();
 };
 
 TEST_F(Builder, BuildsObjectsComponentsFieldsAndInnerReferences) {

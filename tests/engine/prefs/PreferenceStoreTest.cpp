@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "engine/log/Log.h"
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
 
-using scour::test::TempFolder;
+using testing_support::TempFolder;
 using Value = std::variant<int32_t, float, std::string>;
 using namespace std::string_literals;
 

@@ -7,7 +7,7 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Paths.h"
-#include "tests/engine/assets/AssetTestFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace scour {
 namespace {
@@ -30,7 +30,7 @@ std::vector<uint8_t> Png(int w, int h) {
 class LocalAssetMgrLoadTest : public ::testing::Test {
   protected:
     void SetUp() override { engine::Paths::SetAssetsDir(assets.Path()); }
-    engine::test::AssetTestFolder assets;
+    testing_support::TempFolder assets;
     LocalAssetMgr mgr;
 };
 
@@ -88,7 +88,7 @@ class LocalAssetMgrFileTest : public ::testing::Test {
     void SetUp() override { ASSERT_EQ(fs::path(mgr.EditorFilePath), Editor()); }
     fs::path Editor() const { return data.Path() / "Editor"; }
 
-    engine::test::AssetTestFolder data;
+    testing_support::TempFolder data;
     const bool dataDirSet = (engine::Paths::SetDataDir(data.Path()), true);  // before mgr is made
     LocalAssetMgr mgr;
 };

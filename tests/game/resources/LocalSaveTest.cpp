@@ -7,7 +7,7 @@
 
 #include "engine/platform/Paths.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace scour {
 
@@ -27,7 +27,7 @@ class LocalSaveTest : public testing::Test {
   protected:
     LocalSaveTest() { engine::Paths::SetDataDir(tmp.Path()); }
     engine::PreferenceStore& Store() { return engine::PreferenceStore::Default(); }
-    test::TempFolder tmp;
+    testing_support::TempFolder tmp;
 };
 
 TEST_F(LocalSaveTest, TruthValues) {

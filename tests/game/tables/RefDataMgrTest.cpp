@@ -9,7 +9,7 @@
 #include "game/tables/RefShop.h"
 #include "game/tables/RefSign.h"
 #include "game/tables/RefTask.h"
-#include "tests/game/tables/TableTestFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace scour {
 namespace {
@@ -30,7 +30,7 @@ std::vector<std::string> Lines(const LogCapture& capture) {
 class RefDataMgrTest : public ::testing::Test {
   protected:
     void SetUp() override { engine::Paths::SetAssetsDir(assets.Path()); }
-    test::TableTestFolder assets;
+    testing_support::TempFolder assets;
 };
 
 TEST_F(RefDataMgrTest, InitBasicLoadsTheShopTableOnly) {

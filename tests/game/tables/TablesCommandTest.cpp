@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/tables/TableTestFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace scour {
 namespace {
@@ -24,7 +24,7 @@ struct CommandRun {
     std::string err;
 };
 
-CommandRun RunScour(const test::TableTestFolder& folder, const std::string& args) {
+CommandRun RunScour(const testing_support::TempFolder& folder, const std::string& args) {
     CommandRun r;
     const std::string errPath = (folder.Path() / "stderr.txt").string();
     const std::string cmd = std::string("'") + SCOUR_BINARY + "' " + args + " 2>'" + errPath + "'";
@@ -53,7 +53,7 @@ std::string Quote(const std::filesystem::path& p) {
 }
 
 TEST(TablesCommandTest, PrintsRowsInFileOrderThenRecordsInKeyOrder) {
-    test::TableTestFolder folder;
+    testing_support::TempFolder folder;
     auto file = folder.Write("shop.txt",
                              "item\tunlock\tparam\tdesc\r\n"
                              "ItemId\tUnLockType\tParam\tDesc\r\n"
@@ -82,7 +82,7 @@ TEST(TablesCommandTest, PrintsRowsInFileOrderThenRecordsInKeyOrder) {
 }
 
 TEST(TablesCommandTest, UnreadableFileIsNamedAndTheOthersStillPrint) {
-    test::TableTestFolder folder;
+    testing_support::TempFolder folder;
     auto good = folder.Write("task.txt", "n\nTaskId\tTaskType\tCondition\n1001\tBestScore\t500\n");
     auto missing = folder.Path() / "nothere.txt";
     CommandRun r = RunScour(folder, "tables --as task " + Quote(missing) + " " + Quote(good));
@@ -95,7 +95,7 @@ TEST(TablesCommandTest, UnreadableFileIsNamedAndTheOthersStillPrint) {
 }
 
 TEST(TablesCommandTest, StrayBytesInACellStillGiveJsonLines) {
-    test::TableTestFolder folder;
+    testing_support::TempFolder folder;
     auto file =
         folder.Write("sign.txt", std::string("n\nDay\tRewardType\tRewardNum\n1\tCoin\t\xff\xfe 5\n", 34));
     CommandRun r = RunScour(folder, "tables --as sign " + Quote(file));
@@ -106,7 +106,7 @@ TEST(TablesCommandTest, StrayBytesInACellStillGiveJsonLines) {
 }
 
 TEST(TablesCommandTest, HelpCarriesTheDesignersNotesAndBadUsageFails) {
-    test::TableTestFolder folder;
+    testing_support::TempFolder folder;
     CommandRun help = RunScour(folder, "tables --help");
     EXPECT_EQ(help.status, 0);
     std::string text;

@@ -1,41 +1,45 @@
 #pragma once
-// A fresh temporary folder for asset and local-file tests, removed with its contents at the end.
+// A fresh folder under the system's temporary folder, removed with everything in it at the end of the
+// test. No test touches the player's own data folder: point Paths at one of these.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
-namespace engine::test {
+namespace testing_support {
 
-class AssetTestFolder {
+class TempFolder {
   public:
-    AssetTestFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "scour-assets-XXXXXX").string();
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "scour-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed for " << pattern;
         path = pattern;
     }
-    ~AssetTestFolder() {
+    ~TempFolder() {
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
-    AssetTestFolder(const AssetTestFolder&) = delete;
-    AssetTestFolder& operator=(const AssetTestFolder&) = delete;
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return path; }
+    std::filesystem::path operator/(const std::string& name) const { return path / name; }
 
-    // Writes a file (making its folders) and returns its path.
-    std::filesystem::path Write(const std::string& relative, const std::string& bytes) const {
+    // Writes a file byte for byte (making its folders) and gives its path.
+    std::filesystem::path Write(const std::string& relative, std::string_view bytes) const {
         const auto file = path / relative;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return file;
     }
     std::filesystem::path Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
-        return Write(relative, std::string(bytes.begin(), bytes.end()));
+        return Write(relative, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
     static std::string Read(const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -46,4 +50,4 @@ class AssetTestFolder {
     std::filesystem::path path;
 };
 
-}  // namespace engine::test
+}  // namespace testing_support
