@@ -82,7 +82,8 @@ int RunCommandLine(int argc, char** argv) {
             args.insert(args.end(), argv + i + 1, argv + argc);
             return RunTool(a, args);
         }
-        const bool takesValue = a == "--log-format" || a == "--log-level" || a == "--data-dir" || a == "--assets";
+        const bool takesValue =
+            a == "--log-format" || a == "--log-level" || a == "--data-dir" || a == "--assets";
         if (!takesValue) break;
         ++i;
     }

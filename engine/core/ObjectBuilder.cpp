@@ -184,7 +184,8 @@ GameObject* BuildObject(const json& j, const std::string& path, Build& b, int de
             b.Error(path + "/children", "expected an array");
         else
             for (size_t i = 0; i < ch->size(); ++i)
-                if (GameObject* kid = BuildObject((*ch)[i], path + "/children/" + std::to_string(i), b, depth + 1))
+                if (GameObject* kid =
+                        BuildObject((*ch)[i], path + "/children/" + std::to_string(i), b, depth + 1))
                     kid->GetTransform().SetParent(&go->GetTransform(), false);
     }
     return go;

@@ -13,7 +13,9 @@ namespace {
 
 class CommandLine : public ::testing::Test {
   protected:
-    std::string Write(const std::string& name, const std::string& text) { return folder.Write(name, text).string(); }
+    std::string Write(const std::string& name, const std::string& text) {
+        return folder.Write(name, text).string();
+    }
     std::vector<std::string> Base() {
         return {"--headless", "--log-format", "plain", "--data-dir", (dir / "data").string()};
     }
