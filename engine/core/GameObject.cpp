@@ -63,9 +63,9 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
         Log::Error("cannot add " + component->TypeName() + " to " + Name() + ": the object is destroyed");
         return nullptr;
     }
-    Component* c = component.get();
-    c->owner = this;
+    component->owner = this;
     components.push_back(std::move(component));
+    Component* c = components.back().get();
     if (live) World::Get().OnComponentAdded(*c);
     return c;
 }

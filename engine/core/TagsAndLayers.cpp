@@ -95,7 +95,8 @@ int TagsAndLayers::NameToLayer(std::string_view name) {
 
 const std::string& TagsAndLayers::LayerToName(int layer) {
     static const std::string none;
-    return layer >= 0 && layer < 32 ? T().layers[layer] : none;
+    if (layer < 0 || layer >= 32) return none;
+    return T().layers[layer];
 }
 
 int TagsAndLayers::GetMask(std::initializer_list<std::string_view> names) {
