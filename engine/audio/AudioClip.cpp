@@ -9,9 +9,6 @@ namespace {
 uint32_t U32(const unsigned char* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
 }
-uint16_t U16(const unsigned char* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
 }  // namespace
 
 std::optional<float> AudioClip::ReadLength(const std::filesystem::path& file) {
@@ -32,7 +29,6 @@ std::optional<float> AudioClip::ReadLength(const std::filesystem::path& file) {
             unsigned char fmt[16];
             if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return std::nullopt;
             byteRate = U32(fmt + 8);
-            (void)U16(fmt);
             in.seekg(size - 16 + (size & 1), std::ios::cur);
         } else if (!std::memcmp(ch, "data", 4)) {
             if (byteRate == 0) return std::nullopt;

@@ -1,9 +1,9 @@
 #include "engine/core/TagsAndLayers.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ObjectBuilder.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -17,19 +17,16 @@ Tables& T() {
     return t;
 }
 
+// Reads a settings file; a missing or broken one is an error line naming the file (and the place).
 bool ReadJson(const std::filesystem::path& file, nlohmann::json& out) {
-    std::ifstream in(file);
-    if (!in) {
-        Log::Error(file.string() + ": cannot be read");
+    std::string error;
+    auto j = ObjectBuilder::ReadFile(file, error);
+    if (!j) {
+        Log::Error(error);
         return false;
     }
-    try {
-        out = nlohmann::json::parse(in);
-        return true;
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error(file.string() + ": " + e.what());
-        return false;
-    }
+    out = std::move(*j);
+    return true;
 }
 }  // namespace
 

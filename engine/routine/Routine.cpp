@@ -1,6 +1,5 @@
 #include "engine/routine/Routine.h"
 
-#include <cassert>
 #include <utility>
 
 #include "engine/routine/RoutineScheduler.h"

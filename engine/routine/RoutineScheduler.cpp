@@ -25,12 +25,6 @@ RoutineHandle RoutineScheduler::Start(ObjectHandle host, Routine routine) {
     return RoutineHandle{id};
 }
 
-RoutineScheduler::Entry* RoutineScheduler::FindEntry(uint64_t id) {
-    for (auto& e : entries)
-        if (e.id == id && !e.finished) return &e;
-    return nullptr;
-}
-
 const RoutineScheduler::Entry* RoutineScheduler::FindEntry(uint64_t id) const {
     for (const auto& e : entries)
         if (e.id == id && !e.finished) return &e;

@@ -33,7 +33,6 @@ class RoutineScheduler {
         bool finished = false;
     };
 
-    Entry* FindEntry(uint64_t id);
     const Entry* FindEntry(uint64_t id) const;
     void Resume(size_t index);
     void Finish(size_t index);
