@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -60,13 +62,56 @@ bool ApplyGlobalFlag(const std::vector<std::string>& args, size_t& i, int& exitC
     return false;
 }
 
+// Checks of a value's text, run before CLI11 converts it: each names what it expects and what it got
+// (CLI11 puts "--option: " before the message).
+template <class T>
+bool WholeNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+CLI::Validator FrameCount() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            int64_t n = 0;
+            if (WholeNumber(text, n) && n >= 0) return {};
+            return "expected a whole number of frames, 0 or more, got '" + text + "'";
+        },
+        "");
+}
+
+CLI::Validator GameSeconds() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            // from_chars takes "inf" and "nan" too: a run needs a finite length.
+            double s = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
+            if (ec == std::errc() && end == text.data() + text.size() && std::isfinite(s) && s >= 0)
+                return {};
+            return "expected a number of seconds, 0 or more (for example 10 or 2.5), got '" + text + "'";
+        },
+        "");
+}
+
+CLI::Validator Seed() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            uint32_t n = 0;
+            if (WholeNumber(text, n)) return {};
+            return "expected a whole number from 0 to 4294967295, got '" + text + "'";
+        },
+        "");
+}
+
 int RunTool(const std::string& name, const std::vector<std::string>& all) {
     std::vector<std::string> rest;
     int code = 0;
     for (size_t i = 0; i < all.size(); ++i)
         if (!ApplyGlobalFlag(all, i, code)) rest.push_back(all[i]);
     if (code) return code;
-    return name == "tables" ? RunTablesCommand(rest) : RunPrefsCommand(rest);
+    if (name == "tables") return RunTablesCommand(rest);
+    if (name == "prefs") return RunPrefsCommand(rest);
+    return RunCheckLevelCommand(rest);
 }
 
 }  // namespace
@@ -77,7 +122,7 @@ int RunCommandLine(int argc, char** argv) {
     // A tool command may follow the global flags: scour --data-dir X prefs list.
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "tables" || a == "prefs") {
+        if (a == "tables" || a == "prefs" || a == "check-level") {
             std::vector<std::string> args(argv + 1, argv + i);
             args.insert(args.end(), argv + i + 1, argv + argc);
             return RunTool(a, args);
@@ -87,22 +132,38 @@ int RunCommandLine(int argc, char** argv) {
         if (!takesValue) break;
         ++i;
     }
+    // A word that is no tool is a mistake, also with --help (which would otherwise hide it).
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool takesValue = a == "--log-format" || a == "--log-level" || a == "--data-dir" ||
+                                a == "--assets" || a == "--frames" || a == "--seconds" || a == "--window" ||
+                                a == "--screenshot" || a == "--input" || a == "--seed" || a == "--trace";
+        if (takesValue) {
+            ++i;
+        } else if (!a.empty() && a[0] != '-') {
+            std::cerr << "error: unknown command '" << a
+                      << "' (the tools are tables, prefs and check-level)\n";
+            return 2;
+        }
+    }
 
     CLI::App cli{
         "Scour: wipe the rooms clean.\n\nTools: scour tables [--as shop|sign|task] FILE...   "
-        "scour prefs list|get KEY|set KEY TYPE VALUE|reset",
+        "scour prefs list|get KEY|set KEY TYPE VALUE|reset   scour check-level [N...]",
         "scour"};
     GameOptions o;
     std::string logFormat = "pretty", logLevel = "info", dataDir, assetsDir, window;
     cli.add_flag("--headless", o.headless, "run without window or sound");
-    cli.add_option("--frames", o.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", o.seconds, "stop after S seconds of game time")
-        ->check(CLI::NonNegativeNumber);
+    cli.set_version_flag("--version", "scour " SCOUR_VERSION, "print the version and exit");
+    cli.add_option("--frames", o.frames, "stop after N frames")->check(FrameCount());
+    cli.add_option("--seconds", o.seconds, "stop after S seconds of game time")->check(GameSeconds());
     cli.add_option("--data-dir", dataDir, "where preferences and local files go");
     cli.add_option("--assets", assetsDir, "the packaged assets folder");
     cli.add_option("--window", window, "window size WxH (default 720x1280)");
+    cli.add_option("--screenshot", o.screenshot,
+                   "write the last frame as PNG when the run ends (window only)");
     cli.add_option("--input", o.inputScript, "replay pointer events from a script");
-    cli.add_option("--seed", o.seed, "seed the game's random generator");
+    cli.add_option("--seed", o.seed, "seed the game's random generator")->check(Seed());
     cli.add_option("--trace", o.traceFile, "write one JSON line per message, state, window and scene event");
     cli.add_option("--log-format", logFormat, "plain: every line is exactly <level>: <message>")
         ->check(CLI::IsMember({"plain", "pretty"}));
@@ -112,6 +173,9 @@ int RunCommandLine(int argc, char** argv) {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::cout << cli.help();
+        return 0;
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << e.what() << "\n";
         return 0;
     } catch (const CLI::ParseError& e) {
         std::cerr << "error: " << e.what() << "\n\n" << cli.help();
@@ -132,6 +196,11 @@ int RunCommandLine(int argc, char** argv) {
         }
         o.width = w;
         o.height = h;
+        o.windowSizeGiven = true;
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        std::cerr << "error: --screenshot draws the window's frames: leave out --headless\n";
+        return 2;
     }
     return RunGame(o);
 }

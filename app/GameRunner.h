@@ -14,6 +14,8 @@ struct GameOptions {
     std::string traceFile;
     int width = 720;
     int height = 1280;
+    bool windowSizeGiven = false;  // --window was given (else the default shrinks to fit the display)
+    std::string screenshot;        // --screenshot: the last frame as PNG when the run ends
 };
 
 // Loads the first scene and runs frames until a limit, the script or the window ends the run.

@@ -1,5 +1,6 @@
 // scour prefs list | get KEY | set KEY int|float|string VALUE | reset
 // Reads and edits the player's preference store (<data dir>/prefs.sqlite3) from the command line.
+// list and get only read: they make no file, and fail (exit 1) when the store cannot be opened.
 #include <fmt/format.h>
 
 #include <charconv>
@@ -15,6 +16,16 @@ namespace app {
 namespace {
 
 constexpr const char* kUsage = "usage: scour prefs list | get KEY | set KEY int|float|string VALUE | reset";
+constexpr const char* kHelp =
+    "usage: scour prefs list | get KEY | set KEY int|float|string VALUE | reset\n"
+    "\n"
+    "The player's stored values, in <data dir>/prefs.sqlite3 (--data-dir sets the folder).\n"
+    "  list                        every key with its type and value, one a line (key<TAB>type<TAB>value)\n"
+    "  get KEY                     the value of KEY; exit 1 when there is none\n"
+    "  set KEY int|float|string V  store V under KEY\n"
+    "  reset                       delete every key\n"
+    "Exit 0 on success, 1 when the store cannot be opened or the value is absent or not saved,\n"
+    "2 on a usage error.\n";
 
 int Usage(std::string_view problem) {
     engine::Log::Error(fmt::format("{}; {}", problem, kUsage));
@@ -50,18 +61,32 @@ int RunPrefsCommand(const std::vector<std::string>& args) {
     if (args.empty()) return Usage("missing a prefs command");
     const std::string& command = args[0];
 
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::fputs(kHelp, stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+
     if (command == "list") {
         if (args.size() != 1) return Usage("list takes no arguments");
-        auto& store = engine::PreferenceStore::Default();
-        for (const auto& e : store.Entries())
+        // The store said why it cannot be opened; listing nothing would pass for an empty store.
+        engine::PreferenceStore store(engine::PreferenceStore::DefaultFile(),
+                                      engine::PreferenceStore::Access::ReadOnly);
+        if (store.Unavailable()) return 1;
+        const auto entries = store.Entries();
+        for (const auto& e : entries)
             PrintLine(fmt::format("{}\t{}\t{}", e.key, engine::PrefTypeName(e.Type()), e.ValueText()));
         std::fflush(stdout);
+        if (entries.empty())
+            engine::Log::Info(fmt::format("the preference store {} is empty", store.File().string()));
         return 0;
     }
 
     if (command == "get") {
         if (args.size() != 2) return Usage("get takes one KEY");
-        auto& store = engine::PreferenceStore::Default();
+        engine::PreferenceStore store(engine::PreferenceStore::DefaultFile(),
+                                      engine::PreferenceStore::Access::ReadOnly);
+        if (store.Unavailable()) return 1;
         const std::string& key = args[1];
         if (auto e = store.Find(key)) {
             PrintLine(e->ValueText());

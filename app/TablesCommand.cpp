@@ -16,6 +16,7 @@
 
 #include "app/Subcommands.h"
 #include "engine/log/Log.h"
+#include "game/tables/CellText.h"
 #include "game/tables/D2TableMgr.h"
 #include "game/tables/RefShop.h"
 #include "game/tables/RefSign.h"
@@ -37,7 +38,8 @@ standard error.
                         in key order: {"record": {FIELD: VALUE, ...}}
   --help                this text
 
-Exit status: 0; 1 when a file cannot be read; 2 for a bad command line.
+Exit status: 0 when every file was read without an error line; 1 when a file cannot be read,
+has no header or no rows, or any error line was reported; 2 for a bad command line.
 
 Notes for designers:
   - Line numbers count every line that is not empty, also a line of only spaces or tabs; such a
@@ -82,6 +84,55 @@ ordered_json RecordJson(const scour::RefSign& r) {
 ordered_json RecordJson(const scour::RefTask& r) {
     return {{"TaskId", r.TaskId}, {"TaskType", scour::EnumName(r.TaskType)}, {"Condition", r.Condition}};
 }
+
+// Counts the error lines while the command runs: the checker fails when there was any.
+struct ErrorCounter : engine::LogListener {
+    size_t errors = 0;
+    ErrorCounter() { engine::Log::AddListener(this); }
+    ~ErrorCounter() override { engine::Log::RemoveListener(this); }
+    ErrorCounter(const ErrorCounter&) = delete;
+    ErrorCounter& operator=(const ErrorCounter&) = delete;
+    void OnLog(engine::LogLevel level, std::string_view) override {
+        if (level == engine::LogLevel::Error) ++errors;
+    }
+};
+
+// Whether the field-name line holds anything, numbered as the parser numbers lines: every line that
+// is not empty takes a number, a line of only white space is skipped.
+bool HasHeader(std::string_view text, size_t fieldLine) {
+    size_t number = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty()) continue;
+        if (++number == fieldLine) return !scour::CellText::IsBlank(line);
+    }
+    return false;
+}
+
+// {"row": KEY, "fields": {...}} for one row. The field names of a row are distinct, so the fields go
+// straight to the end of the object: inserting them one by one by name would compare each name with
+// every name before it, which is quadratic in the columns.
+}  // namespace
+
+ordered_json TableRowJson(const std::string& key, const scour::RowMap& row) {
+    ordered_json fields = ordered_json::object();
+    auto& members = fields.get_ref<ordered_json::object_t&>();
+    using Base = std::vector<ordered_json::object_t::value_type, ordered_json::object_t::allocator_type>;
+    Base& list = members;
+    const auto& names = row.Names();
+    const auto& values = row.Values();
+    list.reserve(names.size());
+    for (size_t i = 0; i < names.size(); ++i) list.emplace_back(names[i], values[i]);
+    ordered_json out = ordered_json::object();
+    auto& top = static_cast<Base&>(out.get_ref<ordered_json::object_t&>());
+    top.emplace_back("row", key);
+    top.emplace_back("fields", std::move(fields));
+    return out;
+}
+
+namespace {
 
 // Each file gets a map of its own, so that the records printed are the ones of that file.
 template <class V>
@@ -137,6 +188,7 @@ int RunTablesCommand(const std::vector<std::string>& args) {
     }
 
     int status = 0;
+    ErrorCounter counter;
     for (const std::string& file : files) {
         std::string text;
         if (!ReadFile(file, text)) {
@@ -146,13 +198,11 @@ int RunTablesCommand(const std::vector<std::string>& args) {
         }
         const std::string name = std::filesystem::path(file).stem().string();
         scour::TableMap table = scour::D2TableMgr::LoadTableByText(name, text, 2, 3);
-        for (const auto& [key, row] : table) {
-            ordered_json fields = ordered_json::object();
-            const auto& names = row.Names();
-            const auto& values = row.Values();
-            for (size_t i = 0; i < names.size(); ++i) fields[names[i]] = values[i];
-            std::cout << Dump({{"row", key}, {"fields", std::move(fields)}}) << '\n';
-        }
+        for (const auto& [key, row] : table) std::cout << Dump(TableRowJson(key, row)) << '\n';
+        if (!HasHeader(text, 2))
+            engine::Log::Error(fmt::format("tables: {}: no header (the field names go on line 2)", file));
+        else if (table.Empty())
+            engine::Log::Error(fmt::format("tables: {}: no rows (rows start on line 3)", file));
         if (as == "shop")
             PrintRecords<scour::RefShop>(table);
         else if (as == "sign")
@@ -161,7 +211,7 @@ int RunTablesCommand(const std::vector<std::string>& args) {
             PrintRecords<scour::RefTask>(table);
     }
     std::cout.flush();
-    return status;
+    return counter.errors > 0 ? 1 : status;
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/log/Log.h"
+#include "engine/runtime/Runtime.h"
 #include "game/meta/TaskType.h"
 #include "game/tables/D2TableMgr.h"
 #include "game/tables/RefShop.h"
@@ -65,6 +66,8 @@ void CheckTable(const TableMap& table) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static engine::Runtime* runtime = new engine::Runtime;  // for the whole run
+    (void)runtime;
     // Above every level: the parser still formats its lines, nothing is written.
     engine::Log::SetLevel(static_cast<engine::LogLevel>(static_cast<int>(engine::LogLevel::Error) + 1));
     return 0;

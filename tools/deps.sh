@@ -6,9 +6,11 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config ninja-build git
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libglm-dev
-  libsqlite3-dev sqlite3 libstb-dev
+  libsqlite3-dev sqlite3 libstb-dev libbullet-dev
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   clang libclang-rt-14-dev
+  # the window, OpenGL through epoxy (also under SDL's offscreen driver), Mesa's software GL, the UI font
+  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-dev libgles-dev fonts-dejavu-core
 )
 
 missing=()

@@ -9,7 +9,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/core/ObjectBuilder.h"
+#include "engine/base/RuntimeContext.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Paths.h"
 
@@ -34,9 +34,11 @@ const std::vector<std::string>& Extensions(AssetKind kind) {
 }  // namespace
 
 AssetStore& AssetStore::Get() {
-    static AssetStore* s = new AssetStore;  // assets live for the whole process
-    return *s;
+    return *Ctx().assets;
 }
+
+AssetStore::AssetStore() = default;
+AssetStore::~AssetStore() = default;
 
 bool AssetStore::IsSafePath(std::string_view path) {
     std::filesystem::path p{std::string(path)};
@@ -64,16 +66,6 @@ std::optional<std::filesystem::path> AssetStore::Resolve(std::string_view path, 
         found = candidate;
     }
     return found;
-}
-
-GameObject* AssetStore::LoadTemplate(std::string_view path) {
-    const std::string key(path);
-    if (auto it = templates.find(key); it != templates.end()) return it->second;
-    auto file = Resolve(path, AssetKind::Template);
-    if (!file) return nullptr;
-    GameObject* root = ObjectBuilder::BuildTemplateFile(*file);
-    if (root) templates[key] = root;
-    return root;
 }
 
 const TextAsset* AssetStore::LoadText(std::string_view path) {

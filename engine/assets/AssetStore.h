@@ -1,7 +1,7 @@
 #pragma once
 // Packaged assets under the assets folder, addressed by the game's own paths without extension
 // ("Prefab/Tool/penhu", "refdata/shop"). The store finds the one file of the requested kind and keeps
-// what it loaded for the whole process: the same path always gives the same object.
+// what it loaded for the whole run: the same path always gives the same object.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,7 +11,6 @@
 
 namespace engine {
 
-class GameObject;
 class TextAsset;
 class AudioClip;
 class Texture2D;
@@ -29,9 +28,6 @@ class AssetStore {
     // False (with an error line) for an absolute path or one that climbs out with "..".
     static bool IsSafePath(std::string_view path);
 
-    // An object template (not live: instantiate it). Null when missing or broken (error lines name
-    // the file and the JSON path).
-    GameObject* LoadTemplate(std::string_view path);
     const TextAsset* LoadText(std::string_view path);
     AudioClip* LoadClip(std::string_view path);
     // A PNG or JPG picture. Null when missing or when it does not decode (error line naming the file).
@@ -39,9 +35,12 @@ class AssetStore {
     // The whole picture as a sprite; its texture is LoadTexture's for the same path.
     Sprite* LoadSprite(std::string_view path);
 
+    AssetStore();
+    ~AssetStore();
+    AssetStore(const AssetStore&) = delete;
+    AssetStore& operator=(const AssetStore&) = delete;
+
   private:
-    AssetStore() = default;
-    std::unordered_map<std::string, GameObject*> templates;
     std::unordered_map<std::string, std::unique_ptr<TextAsset>> texts;
     std::unordered_map<std::string, std::unique_ptr<AudioClip>> clips;
     std::unordered_map<std::string, std::unique_ptr<Texture2D>> textures;

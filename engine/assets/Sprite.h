@@ -4,8 +4,9 @@
 #include <string>
 
 #include "engine/assets/Texture2D.h"
-#include "engine/core/Ref.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/math/Math.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 
@@ -26,6 +27,15 @@ class Sprite : public Object {
   private:
     Ref<Texture2D> texture;
     RectInt rect;
+};
+
+// A sprite field of a component (an image's picture) is written as the sprite's asset path
+// ("Atlas/Main/btn_start"), or null. Sprites are shared assets, so clones keep the same one. Declared
+// here, beside the type, so that every field of type Ref<Sprite> reads the same way.
+template <>
+struct FieldCodec<Ref<Sprite>> {
+    static constexpr bool HAS_REFS = false;
+    static bool Read(const nlohmann::json& j, Ref<Sprite>& out, FieldContext& ctx);
 };
 
 }  // namespace engine

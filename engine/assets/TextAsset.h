@@ -2,7 +2,7 @@
 // A packaged text file (a design table, for example): its name is the file name without extension.
 #include <string>
 
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 
 namespace engine {
 

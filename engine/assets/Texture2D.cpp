@@ -1,5 +1,8 @@
 #include "engine/assets/Texture2D.h"
 
+#include "engine/assets/AssetStore.h"
+#include "engine/log/Assert.h"
+
 namespace engine {
 
 Texture2D::Texture2D(std::string name, int w, int h)
@@ -8,8 +11,9 @@ Texture2D::Texture2D(std::string name, int w, int h)
 
 Texture2D::Texture2D(std::string name, int w, int h, std::vector<uint8_t> rgba)
     : Object(std::move(name)), width(w), height(h), pixels(std::move(rgba)) {
-    assert(w > 0 && h > 0 && "a texture needs at least one pixel: check the size passed in");
-    assert(pixels.size() == static_cast<size_t>(w) * h * 4 && "pixel bytes do not match width x height x 4");
+    SCOUR_ASSERT(w > 0 && h > 0, "a texture needs at least one pixel: check the size passed in");
+    SCOUR_ASSERT(pixels.size() == static_cast<size_t>(w) * h * 4,
+                 "pixel bytes do not match width x height x 4");
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
@@ -23,8 +27,8 @@ std::vector<Color> Texture2D::GetPixels() const {
 }
 
 void Texture2D::SetPixels(std::span<const Color> colors) {
-    assert(colors.size() == static_cast<size_t>(width) * height &&
-           "SetPixels needs exactly width x height colours: was the array read from another texture?");
+    SCOUR_ASSERT(colors.size() == static_cast<size_t>(width) * height,
+                 "SetPixels needs exactly width x height colours: was the array read from another texture?");
     if (colors.size() != static_cast<size_t>(width) * height) return;
     uint8_t* p = pixels.data();
     for (const Color& c : colors) {
@@ -78,6 +82,26 @@ TextureDirtyRegion Texture2D::TakeDirtyRegion() {
     TextureDirtyRegion out = published;
     published = {};
     return out;
+}
+
+bool FieldCodec<Ref<Texture2D>>::Read(const nlohmann::json& j, Ref<Texture2D>& out, FieldContext& ctx) {
+    if (j.is_null()) {
+        out = nullptr;
+        return true;
+    }
+    if (!j.is_string()) {
+        ctx.error = "expected the asset path of a texture, or null";
+        return false;
+    }
+    const std::string path = j.get<std::string>();
+    // The store reports a refused path or a picture that does not decode itself, naming the file.
+    Texture2D* texture = AssetStore::Get().LoadTexture(path);
+    if (!texture) {
+        ctx.error = "no texture at \"" + path + "\"";
+        return false;
+    }
+    out = texture;
+    return true;
 }
 
 }  // namespace engine

@@ -8,7 +8,6 @@
 // Writes are remembered until Apply(), which publishes what changed (a rectangle, or the whole texture
 // after SetPixels) and bumps Version(); a renderer takes that with TakeDirtyRegion() and uploads only it.
 #include <algorithm>
-#include <cassert>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/math/Math.h"
+#include "engine/object/Object.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 
@@ -117,6 +118,14 @@ class Texture2D : public Object {
     // Published by Apply, not yet taken.
     TextureDirtyRegion published;
     uint64_t version = 0;
+};
+
+// A texture field of a component (a material's main texture) is written as the picture's asset path
+// ("textures/Level_1/Wall"), or null. Textures are shared assets, so clones keep the same one.
+template <>
+struct FieldCodec<Ref<Texture2D>> {
+    static constexpr bool HAS_REFS = false;
+    static bool Read(const nlohmann::json& j, Ref<Texture2D>& out, FieldContext& ctx);
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 
 namespace engine {
 

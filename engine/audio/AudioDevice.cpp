@@ -3,21 +3,18 @@
 #include <algorithm>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/base/RuntimeContext.h"
 #include "engine/time/Time.h"
 
 namespace engine {
-namespace {
-std::unique_ptr<AudioDevice>& Slot() {
-    static std::unique_ptr<AudioDevice> d = std::make_unique<NullAudioDevice>();
-    return d;
-}
-}  // namespace
-
 AudioDevice& AudioDevice::Current() {
-    return *Slot();
+    return *Ctx().audio;
 }
 void AudioDevice::Use(std::unique_ptr<AudioDevice> device) {
-    if (device) Slot() = std::move(device);
+    if (!device) return;
+    RuntimeContext& c = Ctx();
+    delete c.audio;  // the runtime owns the device in use
+    c.audio = device.release();
 }
 
 int NullAudioDevice::Play(const AudioClip& clip, bool loop, float) {

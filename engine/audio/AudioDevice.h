@@ -17,6 +17,7 @@ class AudioDevice {
     virtual void SetVolume(int voice, float volume) = 0;
     virtual bool IsPlaying(int voice) const = 0;
 
+    // The runtime's device (the null device until a backend brings another); Use hands it a new one.
     static AudioDevice& Current();
     static void Use(std::unique_ptr<AudioDevice> device);
 };

@@ -1,16 +1,16 @@
 #include "engine/core/Component.h"
 
-#include <cassert>
+#include "engine/log/Assert.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/TypeName.h"
+#include "engine/object/TypeName.h"
 #include "engine/core/World.h"
 #include "engine/routine/RoutineScheduler.h"
 
 namespace engine {
 
 GameObject& Component::GetGameObject() const {
-    assert(owner && "component used before it was added to a GameObject");
+    SCOUR_ASSERT(owner, "component used before it was added to a GameObject");
     return *owner;
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Object.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Object.h"
+#include "engine/object/Ref.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -49,6 +49,8 @@ class Component : public Object {
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+    // The application went to the background (true) or came back (false); to components taking part.
+    virtual void OnApplicationPause(bool pause) { (void)pause; }
 
   private:
     friend class GameObject;

@@ -1,19 +1,12 @@
 #include "engine/core/ComponentRegistry.h"
+#include "engine/base/RuntimeContext.h"
 
-#include <cassert>
-#include <deque>
-#include <unordered_map>
+#include "engine/log/Assert.h"
 
 namespace engine {
 namespace {
-struct Registry {
-    std::deque<ComponentType> types;  // stable addresses
-    std::unordered_map<std::string, ComponentType*> byName;
-    std::unordered_map<std::type_index, ComponentType*> byType;
-};
-Registry& Reg() {
-    static Registry* r = new Registry;
-    return *r;
+ComponentTypes& Reg() {
+    return *Ctx().componentTypes;
 }
 }  // namespace
 
@@ -25,13 +18,14 @@ const FieldInfo* ComponentType::FindField(std::string_view n) const {
 
 ComponentType& ComponentRegistry::Add(std::string name, std::type_index type,
                                       std::function<std::unique_ptr<Component>()> create) {
-    Registry& r = Reg();
+    ComponentTypes& r = Reg();
     if (auto it = r.byName.find(name); it != r.byName.end()) {
-        assert(it->second->type == type && "two component types registered under one name");
+        SCOUR_ASSERT(it->second->type == type, "two component types registered under one name");
         it->second->fields.clear();  // registering again describes the type anew
+        it->second->check = nullptr;
         return *it->second;
     }
-    r.types.push_back(ComponentType{name, type, std::move(create), {}});
+    r.types.push_back(ComponentType{name, type, std::move(create), {}, {}});
     ComponentType* t = &r.types.back();
     r.byName[name] = t;
     r.byType[type] = t;

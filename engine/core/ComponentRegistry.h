@@ -3,14 +3,24 @@
 // The registry builds components from the JSON of scenes and templates, and clones them for
 // Instantiate (a clone gets the registered fields of its original, nothing else).
 //
-//   ComponentRegistry::Register<Spinner>("Spinner").Field("speed", &Spinner::speed).Field("target",
-//   &Spinner::target);
+//   ComponentRegistry::Register<Spinner>("Spinner")
+//       .Field("speed", &Spinner::speed)
+//       .Field("target", &Spinner::target);
+//
+// A field may live inside a part the component owns (a renderer's material), reached by an accessor:
+//   .FieldAt("color", [](MeshRenderer& r) -> Color& { return r.GetMaterial().color; })
+// and a type may check its fields together once a file has set them (a camera's near plane before its
+// far plane); the check puts the component back into a usable state and says what was wrong:
+//   .Check([](Camera& c) { return c.Repair(); })
+#include <deque>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -32,7 +42,16 @@ struct ComponentType {
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
+    // After a file set the fields: empty when they fit together, else what was wrong (already mended).
+    std::function<std::string(Component&)> check;
     const FieldInfo* FindField(std::string_view n) const;
+};
+
+// The component types one runtime knows.
+struct ComponentTypes {
+    std::deque<ComponentType> types;  // stable addresses
+    std::unordered_map<std::string, ComponentType*> byName;
+    std::unordered_map<std::type_index, ComponentType*> byType;
 };
 
 template <class T>
@@ -55,6 +74,35 @@ class ComponentTypeBuilder {
             };
         }
         type.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A field reached through `access` (T& -> M&), for parts the component owns.
+    template <class Access>
+    ComponentTypeBuilder& FieldAt(std::string name, Access access) {
+        using M = std::remove_reference_t<std::invoke_result_t<Access, T&>>;
+        static_assert(std::is_lvalue_reference_v<std::invoke_result_t<Access, T&>>,
+                      "FieldAt: the accessor must return a reference to the field");
+        FieldInfo f;
+        f.name = std::move(name);
+        f.read = [access](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+            return FieldCodec<M>::Read(j, access(static_cast<T&>(c)), ctx);
+        };
+        f.copy = [access](Component& dst, const Component& src) {
+            // The accessor only reads through its argument here.
+            access(static_cast<T&>(dst)) = access(const_cast<T&>(static_cast<const T&>(src)));
+        };
+        if constexpr (FieldCodec<M>::HAS_REFS) {
+            f.remap = [access](Component& c, const ObjectRemap& map) {
+                FieldCodec<M>::Remap(access(static_cast<T&>(c)), map);
+            };
+        }
+        type.fields.push_back(std::move(f));
+        return *this;
+    }
+    // Checks the fields together after a file set them (see ComponentType::check).
+    template <class F>
+    ComponentTypeBuilder& Check(F fn) {
+        type.check = [fn](Component& c) -> std::string { return fn(static_cast<T&>(c)); };
         return *this;
     }
 

@@ -1,13 +1,17 @@
 #pragma once
 // How a field of a component is read from JSON, and how references in it follow a clone.
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
-#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 
@@ -27,6 +31,19 @@ template <class T, class Enable = void>
 struct FieldCodec;  // specialise for further field types
 
 namespace detail {
+// Whether the JSON number (is_number() holds) can be stored in a T without wrapping or turning infinite.
+template <class T>
+bool NumberFits(const nlohmann::json& j) {
+    if constexpr (std::is_integral_v<T>) {
+        if (j.is_number_unsigned()) return std::in_range<T>(j.get<std::uint64_t>());
+        if (j.is_number_integer()) return std::in_range<T>(j.get<std::int64_t>());
+        return false;
+    } else {
+        const double d = j.get<double>();
+        return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
+    }
+}
+
 template <class T>
 bool ReadNumber(const nlohmann::json& j, T& out, FieldContext& ctx) {
     if (!j.is_number()) {
@@ -38,6 +55,10 @@ bool ReadNumber(const nlohmann::json& j, T& out, FieldContext& ctx) {
             ctx.error = "expected a whole number";
             return false;
         }
+    }
+    if (!NumberFits<T>(j)) {
+        ctx.error = "number out of range";
+        return false;
     }
     out = j.get<T>();
     return true;
@@ -52,6 +73,10 @@ bool ReadVector(const nlohmann::json& j, V& out, FieldContext& ctx) {
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) {
             ctx.error = "expected an array of " + std::to_string(N) + " numbers";
+            return false;
+        }
+        if (!NumberFits<float>(j[i])) {
+            ctx.error = "[" + std::to_string(i) + "]: number out of range";
             return false;
         }
         v[i] = j[i].get<float>();
@@ -136,12 +161,24 @@ struct FieldCodec<std::vector<T>> {
             ctx.error = "expected an array";
             return false;
         }
-        // References resolve later into the elements: size the vector first so they stay in place.
-        out.assign(j.size(), T{});
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (!FieldCodec<T>::Read(j[i], out[i], ctx)) {
-                ctx.error = "[" + std::to_string(i) + "]: " + ctx.error;
-                return false;
+        if constexpr (!HAS_REFS) {
+            // All or nothing: a bad element leaves the field as it was.
+            std::vector<T> read(j.size(), T{});
+            for (size_t i = 0; i < j.size(); ++i) {
+                if (!FieldCodec<T>::Read(j[i], read[i], ctx)) {
+                    ctx.error = "[" + std::to_string(i) + "]: " + ctx.error;
+                    return false;
+                }
+            }
+            out = std::move(read);
+        } else {
+            // References resolve later into the elements: size the vector first so they stay in place.
+            out.assign(j.size(), T{});
+            for (size_t i = 0; i < j.size(); ++i) {
+                if (!FieldCodec<T>::Read(j[i], out[i], ctx)) {
+                    ctx.error = "[" + std::to_string(i) + "]: " + ctx.error;
+                    return false;
+                }
             }
         }
         return true;

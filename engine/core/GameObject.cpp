@@ -1,6 +1,6 @@
 #include "engine/core/GameObject.h"
 
-#include <cassert>
+#include "engine/log/Assert.h"
 
 #include "engine/core/TagsAndLayers.h"
 #include "engine/core/World.h"
@@ -8,8 +8,9 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name, bool isLive) : Object(std::move(name)), live(isLive) {
-    auto t = std::make_unique<Transform>();
+GameObject::GameObject(std::string name, bool isLive, std::unique_ptr<Transform> t)
+    : Object(std::move(name)), live(isLive) {
+    if (!t) t = std::make_unique<Transform>();
     transform = t.get();
     t->owner = this;
     components.push_back(std::move(t));
@@ -18,8 +19,12 @@ GameObject::GameObject(std::string name, bool isLive) : Object(std::move(name)),
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name) {
+    return CreateWith(std::move(name), nullptr);
+}
+
+GameObject* GameObject::CreateWith(std::string name, std::unique_ptr<Transform> transform) {
     World& w = World::Get();
-    GameObject* go = w.CreateDetached(std::move(name));
+    GameObject* go = w.CreateDetached(std::move(name), std::move(transform));
     w.MakeLive(*go, w.ActiveScene());
     return go;
 }
@@ -33,7 +38,7 @@ void GameObject::SetTag(const std::string& value) {
 }
 
 void GameObject::SetLayer(int value) {
-    assert(value >= 0 && value < 32 && "layers are numbered 0 to 31");
+    SCOUR_ASSERT(value >= 0 && value < 32, "layers are numbered 0 to 31");
     if (value >= 0 && value < 32) layer = value;
 }
 
@@ -55,9 +60,11 @@ int GameObject::SceneHandle() const {
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
-    assert(component && "AddComponent needs a component");
-    assert(!component->owner && "a component can be added to one GameObject only");
-    assert(!dynamic_cast<Transform*>(component.get()) && "every GameObject already has its Transform");
+    SCOUR_ASSERT(component, "AddComponent needs a component");
+    if (!component) return nullptr;
+    SCOUR_ASSERT(!component->owner, "a component can be added to one GameObject only");
+    SCOUR_ASSERT(!dynamic_cast<Transform*>(component.get()), "every GameObject already has its Transform");
+    if (component->owner || dynamic_cast<Transform*>(component.get())) return nullptr;
     if (IsDestroyed() || destroying) {
         // A callback kept adding to an object that is being destroyed: the component goes with it.
         Log::Error("cannot add " + component->TypeName() + " to " + Name() + ": the object is destroyed");
@@ -77,7 +84,7 @@ void GameObject::VisitHierarchy(bool includeInactive,
     while (!stack.empty()) {
         const GameObject* go = stack.back();
         stack.pop_back();
-        if (!includeInactive && !go->activeSelf) continue;
+        if (go->IsDestroyed() || (!includeInactive && !go->activeSelf)) continue;
         if (!visit(*go)) return;
         const auto& ch = go->transform->Children();
         for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->GetGameObject());

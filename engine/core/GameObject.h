@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Object.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Object.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 
@@ -18,8 +18,14 @@ class Transform;
 
 class GameObject final : public Object {
   public:
-    // A new, active, empty object at the top level of the active scene.
+    // A new, active, empty object at the top level of the active scene, with a Transform of type T
+    // (a UI object takes a rectangle transform).
     static GameObject* Create(std::string name = "GameObject");
+    template <class T>
+    static GameObject* Create(std::string name) {
+        static_assert(std::is_base_of_v<Transform, T>, "Create<T>: T must be a Transform");
+        return CreateWith(std::move(name), std::make_unique<T>());
+    }
 
     Transform& GetTransform() const { return *transform; }
 
@@ -37,6 +43,8 @@ class GameObject final : public Object {
     int SceneHandle() const;
     // False for templates and objects being built: they get no lifecycle calls.
     bool IsLive() const { return live; }
+    // Destroyed, or inside its destruction (its OnDestroy callbacks are running).
+    bool IsDying() const { return destroying || IsDestroyed(); }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -70,7 +78,8 @@ class GameObject final : public Object {
   private:
     friend class World;
     friend class Transform;
-    GameObject(std::string name, bool live);
+    GameObject(std::string name, bool live, std::unique_ptr<Transform> transform);
+    static GameObject* CreateWith(std::string name, std::unique_ptr<Transform> transform);
 
     Transform* transform = nullptr;  // components[0]
     std::vector<std::unique_ptr<Component>> components;

@@ -3,24 +3,20 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/ObjectBuilder.h"
+#include "engine/base/RuntimeContext.h"
+#include "engine/io/JsonFile.h"
 #include "engine/log/Log.h"
 
 namespace engine {
 namespace {
-struct Tables {
-    std::vector<std::string> tags{"Untagged", "MainCamera"};
-    std::array<std::string, 32> layers{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
-};
-Tables& T() {
-    static Tables t;
-    return t;
+TagTables& T() {
+    return *Ctx().tags;
 }
 
 // Reads a settings file; a missing or broken one is an error line naming the file (and the place).
 bool ReadJson(const std::filesystem::path& file, nlohmann::json& out) {
     std::string error;
-    auto j = ObjectBuilder::ReadFile(file, error);
+    auto j = JsonFile::Read(file, error);
     if (!j) {
         Log::Error(error);
         return false;
@@ -70,6 +66,44 @@ void TagsAndLayers::Load(const std::filesystem::path& assetsDir) {
                 T().layers[n] = it.value().get<std::string>();
             }
         }
+        if (j.contains("layers") && j.contains("ignore")) {
+            const auto& pairs = j["ignore"];
+            if (!pairs.is_array()) {
+                Log::Error(layersFile.string() + ": /ignore: expected an array of pairs of layer names");
+            } else {
+                for (size_t i = 0; i < pairs.size(); ++i) {
+                    const auto& p = pairs[i];
+                    const std::string where = layersFile.string() + ": /ignore/" + std::to_string(i) + ": ";
+                    if (!p.is_array() || p.size() != 2 || !p[0].is_string() || !p[1].is_string()) {
+                        Log::Error(where + "expected a pair of layer names");
+                        continue;
+                    }
+                    const int a = NameToLayer(p[0].get<std::string>()),
+                              b = NameToLayer(p[1].get<std::string>());
+                    if (a < 0 || b < 0) {
+                        Log::Error(where + "no layer named \"" + p[a < 0 ? 0 : 1].get<std::string>() + "\"");
+                        continue;
+                    }
+                    IgnoreLayerCollision(a, b, true);
+                }
+            }
+        }
+    }
+}
+
+std::array<uint32_t, 32>& TagsAndLayers::Collides() {
+    return T().collides;
+}
+
+void TagsAndLayers::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || b < 0 || a > 31 || b > 31) return;
+    auto& c = T().collides;
+    if (ignore) {
+        c[a] &= ~(1u << b);
+        c[b] &= ~(1u << a);
+    } else {
+        c[a] |= 1u << b;
+        c[b] |= 1u << a;
     }
 }
 

@@ -1,9 +1,10 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/World.h"
+#include "engine/log/Assert.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ Transform& Transform::Root() {
 }
 
 Transform* Transform::GetChild(int index) const {
-    assert(index >= 0 && index < ChildCount() && "GetChild: index out of range");
+    SCOUR_ASSERT(index >= 0 && index < ChildCount(), "GetChild: index out of range");
     if (index < 0 || index >= ChildCount()) return nullptr;
     return children[index];
 }
@@ -79,9 +80,21 @@ void Transform::Detach() {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent) return;
-    assert(!(newParent && newParent->IsChildOf(*this)) && "SetParent would make an object its own ancestor");
+    SCOUR_ASSERT(!(newParent && newParent->IsChildOf(*this)),
+                 "SetParent would make an object its own ancestor");
     if (newParent && newParent->IsChildOf(*this)) return;
     GameObject& go = GetGameObject();
+    // A parent on its way out would leave this object pointing at freed memory; one that is itself
+    // going takes its children with it, so moving it would only hide that it is gone.
+    if (newParent && newParent->GetGameObject().IsDying()) {
+        Log::Error("cannot parent " + go.Name() + " to " + newParent->GetGameObject().Name() +
+                   ": that object is being destroyed");
+        return;
+    }
+    if (go.IsDying()) {
+        Log::Error("cannot move " + go.Name() + ": it is being destroyed");
+        return;
+    }
     const bool was = go.ActiveInHierarchy();
     const Vec3 wp = Position();
     const Quat wr = Rotation();
@@ -101,33 +114,61 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                           ps.z != 0 ? ws.z / ps.z : ws.z);
     }
+    Changed();
     if (go.IsLive() || (parent && parent->GetGameObject().IsLive())) World::Get().OnParentChanged(go, was);
 }
 
-Mat4 Transform::LocalToWorldMatrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-             glm::scale(Mat4(1.0f), localScale);
-    return parent ? parent->LocalToWorldMatrix() * m : m;
+void Transform::Changed() {
+    ++changeCount;
+    poseDirty = true;
+    if (children.empty()) return;
+    // Everything below moves with this transform. Iterative, since hierarchies may be deep, over one
+    // stack kept for the process so that moving a parent allocates nothing once it has grown (nothing
+    // below calls out, so it is never in use twice).
+    static std::vector<Transform*> stack;
+    stack.assign(children.begin(), children.end());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        ++t->changeCount;
+        t->poseDirty = true;
+        stack.insert(stack.end(), t->children.begin(), t->children.end());
+    }
 }
 
-Vec3 Transform::Position() const {
-    return parent ? Vec3(parent->LocalToWorldMatrix() * Vec4(localPosition, 1.0f)) : localPosition;
+void Transform::UpdatePose() const {
+    const Mat4 local = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                       glm::scale(Mat4(1.0f), localScale);
+    if (parent) {
+        const WorldPose& p = parent->Pose();
+        pose.matrix = p.matrix * local;
+        pose.rotation = p.rotation * localRotation;
+        pose.scale = p.scale * localScale;
+    } else {
+        pose.matrix = local;
+        pose.rotation = localRotation;
+        pose.scale = localScale;
+    }
+    poseDirty = false;
+}
+
+std::unique_ptr<Transform> Transform::CloneTransform() const {
+    auto t = std::make_unique<Transform>();
+    t->localPosition = localPosition;
+    t->localRotation = localRotation;
+    t->localScale = localScale;
+    t->poseDirty = true;
+    return t;
 }
 
 void Transform::SetPosition(const Vec3& world) {
     localPosition = parent ? Vec3(parent->WorldToLocalMatrix() * Vec4(world, 1.0f)) : world;
-}
-
-Quat Transform::Rotation() const {
-    return parent ? parent->Rotation() * localRotation : localRotation;
+    Changed();
 }
 
 void Transform::SetRotation(const Quat& world) {
     localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
-}
-
-Vec3 Transform::LossyScale() const {
-    return parent ? parent->LossyScale() * localScale : localScale;
+    Changed();
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {

@@ -1,45 +1,74 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <cassert>
 #include <exception>
 #include <unordered_map>
 
+#include "engine/base/RuntimeContext.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/log/Assert.h"
 #include "engine/log/Log.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/time/Time.h"
 
 namespace engine {
-namespace {
-// Every GameObject, live or template, until it is destroyed.
-std::unordered_map<const GameObject*, std::unique_ptr<GameObject>>& Owned() {
-    static auto* m = new std::unordered_map<const GameObject*, std::unique_ptr<GameObject>>;
-    return *m;
-}
-}  // namespace
 
 World& World::Get() {
-    static World* w = new World;  // objects may still be referenced by singletons at exit
-    return *w;
+    return *Ctx().world;
 }
 
-void World::SafeCall(Component& c, const char* what, const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Error(c.TypeName() + "." + what + ": " + e.what());
-    } catch (...) {
-        Log::Error(c.TypeName() + "." + what + ": unknown failure");
-    }
+World::~World() {
+    // Live objects first, with their callbacks, while everything they may call is still there.
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* go : objects)
+        if (go && !go->GetTransform().Parent()) roots.emplace_back(go);
+    for (auto& r : roots) DestroyImmediate(r.Get());
+    graveyard.clear();
+    // Then the templates and anything never made live; nothing calls into them any more.
+    owned.clear();
+    graveyard.clear();
+}
+
+void World::AddListener(ComponentListener& listener, ComponentFilter filter) {
+    SCOUR_ASSERT(filter, "AddListener needs a filter: IsComponentOf<T>");
+    listeners.push_back({&listener, filter});
+}
+
+void World::RemoveListener(ComponentListener& listener) {
+    std::erase_if(listeners, [&listener](const Listener& l) { return l.listener == &listener; });
+}
+
+void World::Notify(Component& c, ComponentEvent e) {
+    if (listeners.empty()) return;
+    ++notifying;
+    for (size_t i = 0; i < listeners.size(); ++i)
+        if (listeners[i].filter(c)) listeners[i].listener->OnComponentEvent(c, e);
+    --notifying;
+}
+
+void World::CallOnEnable(Component& c) {
+    c.enabledCalled = true;
+    SafeCall(c, "OnEnable", [&c] { c.OnEnable(); });
+    if (!c.IsDestroyed() && c.enabledCalled) Notify(c, ComponentEvent::Enabled);
+}
+
+void World::CallOnDisable(Component& c) {
+    c.enabledCalled = false;
+    Notify(c, ComponentEvent::Disabled);
+    SafeCall(c, "OnDisable", [&c] { c.OnDisable(); });
+}
+
+void World::CallFailed(Component& c, const char* what, const char* message) {
+    Log::Error(c.TypeName() + "." + what + ": " + message);
 }
 
 // ---------------------------------------------------------------- objects
 
-GameObject* World::CreateDetached(std::string name) {
-    auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name), false));
+GameObject* World::CreateDetached(std::string name, std::unique_ptr<Transform> transform) {
+    SCOUR_ASSERT(notifying == 0, "a component listener made an object while it was told of a component");
+    auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name), false, std::move(transform)));
     GameObject* p = go.get();
-    Owned().emplace(p, std::move(go));
+    owned.emplace(p, std::move(go));
     return p;
 }
 
@@ -67,9 +96,11 @@ void World::Register(GameObject& root) {
         go->worldIndex = objects.size();
         objects.push_back(go);
         for (auto& c : go->components) {
-            if (c.get() == go->transform) continue;
-            c->worldIndex = behaviours.size();
-            behaviours.push_back(c.get());
+            if (c.get() != go->transform) {
+                c->worldIndex = behaviours.size();
+                behaviours.push_back(c.get());
+            }
+            Notify(*c, ComponentEvent::Added);
         }
         for (Transform* ch : go->transform->Children()) stack.push_back(&ch->GetGameObject());
     }
@@ -100,10 +131,7 @@ void World::Activate(GameObject& go) {
             SafeCall(*c, "Awake", [c] { c->Awake(); });
         }
         if (c->IsDestroyed() || i >= go.components.size() || go.components[i].get() != c) continue;
-        if (c->enabled && !c->enabledCalled && go.ActiveInHierarchy()) {
-            c->enabledCalled = true;
-            SafeCall(*c, "OnEnable", [c] { c->OnEnable(); });
-        }
+        if (c->enabled && !c->enabledCalled && go.ActiveInHierarchy()) CallOnEnable(*c);
     }
     std::vector<Ref<GameObject>> kids;
     for (Transform* ch : go.transform->Children()) kids.emplace_back(&ch->GetGameObject());
@@ -118,8 +146,7 @@ void World::Deactivate(GameObject& go) {
     for (size_t i = 0; i < go.components.size(); ++i) {
         Component* c = go.components[i].get();
         if (c == go.transform || !c->enabledCalled) continue;
-        c->enabledCalled = false;
-        SafeCall(*c, "OnDisable", [c] { c->OnDisable(); });
+        CallOnDisable(*c);
     }
     std::vector<Ref<GameObject>> kids;
     for (Transform* ch : go.transform->Children()) kids.emplace_back(&ch->GetGameObject());
@@ -131,13 +158,11 @@ void World::OnComponentAdded(Component& c) {
     GameObject& go = *c.owner;
     c.worldIndex = behaviours.size();
     behaviours.push_back(&c);
+    Notify(c, ComponentEvent::Added);
     if (!go.ActiveInHierarchy()) return;
     c.awoken = true;
     SafeCall(c, "Awake", [&c] { c.Awake(); });
-    if (!c.IsDestroyed() && c.enabled && !c.enabledCalled && go.ActiveInHierarchy()) {
-        c.enabledCalled = true;
-        SafeCall(c, "OnEnable", [&c] { c.OnEnable(); });
-    }
+    if (!c.IsDestroyed() && c.enabled && !c.enabledCalled && go.ActiveInHierarchy()) CallOnEnable(c);
 }
 
 void World::OnActiveChanged(GameObject& go, bool was) {
@@ -158,11 +183,9 @@ void World::OnEnabledChanged(Component& c) {
             c.awoken = true;
             SafeCall(c, "Awake", [&c] { c.Awake(); });
         }
-        c.enabledCalled = true;
-        SafeCall(c, "OnEnable", [&c] { c.OnEnable(); });
+        CallOnEnable(c);
     } else if (!c.enabled && c.enabledCalled) {
-        c.enabledCalled = false;
-        SafeCall(c, "OnDisable", [&c] { c.OnDisable(); });
+        CallOnDisable(c);
     }
 }
 
@@ -172,14 +195,24 @@ void World::UpdateComponents() {
     const size_t n = behaviours.size();  // components added during this pass start next frame
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours[i];
-        if (!c || c->started || !c->enabled || !c->owner->ActiveInHierarchy()) continue;
+        // enabledCalled: enabled, on an active object, and told so (OnEnable ran): no walk up the parents.
+        if (!c || c->started || !c->enabledCalled) continue;
         c->started = true;
         SafeCall(*c, "Start", [c] { c->Start(); });
     }
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours[i];
-        if (!c || !c->started || !c->enabled || !c->owner->ActiveInHierarchy()) continue;
+        if (!c || !c->started || !c->enabledCalled) continue;
         SafeCall(*c, "Update", [c] { c->Update(); });
+    }
+}
+
+void World::SendApplicationPause(bool pause) {
+    const size_t n = behaviours.size();  // components added by a handler hear the next change
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours[i];
+        if (!c || !c->enabledCalled) continue;
+        SafeCall(*c, "OnApplicationPause", [c, pause] { c->OnApplicationPause(pause); });
     }
 }
 
@@ -192,6 +225,7 @@ void World::Destroy(Object* object, float delaySeconds) {
 
 void World::DestroyImmediate(Object* object) {
     if (!object || object->IsDestroyed()) return;
+    SCOUR_ASSERT(notifying == 0, "a component listener destroyed an object while it was told of a component");
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         DestroyTree(*go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
@@ -212,12 +246,10 @@ void World::Bury(std::unique_ptr<Object> o) {
 
 void World::DestroyComponent(Component& c) {
     GameObject& go = *c.owner;
-    if (c.enabledCalled) {
-        c.enabledCalled = false;
-        SafeCall(c, "OnDisable", [&c] { c.OnDisable(); });
-    }
+    if (c.enabledCalled) CallOnDisable(c);
     if (c.awoken) SafeCall(c, "OnDestroy", [&c] { c.OnDestroy(); });
     if (c.IsDestroyed()) return;
+    if (go.live) Notify(c, ComponentEvent::Removed);
     RoutineScheduler::Get().StopAll(c.Handle());
     if (c.worldIndex != SIZE_MAX && c.worldIndex < behaviours.size() && behaviours[c.worldIndex] == &c) {
         behaviours[c.worldIndex] = nullptr;
@@ -249,6 +281,10 @@ void World::DestroyTree(GameObject& root) {
             if (c != g->transform && c->awoken) SafeCall(*c, "OnDestroy", [c] { c->OnDestroy(); });
         }
     }
+    for (GameObject* g : all)
+        if (g->live)
+            for (auto& c : g->components)
+                if (!c->IsDestroyed()) Notify(*c, ComponentEvent::Removed);
     root.transform->Detach();
     for (GameObject* g : all) {
         for (auto& c : g->components) {
@@ -266,10 +302,10 @@ void World::DestroyTree(GameObject& root) {
     compactNeeded = true;
     // Children stay attached to their (dead) parents until freed, so nothing dangles in between.
     for (GameObject* g : all) {
-        auto it = Owned().find(g);
-        if (it != Owned().end()) {
+        auto it = owned.find(g);
+        if (it != owned.end()) {
             Bury(std::move(it->second));
-            Owned().erase(it);
+            owned.erase(it);
         }
     }
 }
@@ -284,6 +320,12 @@ void World::EndOfFrame() {
         pending.erase(split, pending.end());
         if (due.empty()) break;
         for (auto& p : due) DestroyImmediate(Object::Resolve(p.handle));
+    }
+    for (size_t i = 0; i < listeners.size(); ++i) {
+        ComponentListener* l = listeners[i].listener;
+        bool told = false;  // a listener of several types is told once
+        for (size_t j = 0; j < i && !told; ++j) told = listeners[j].listener == l;
+        if (!told) l->OnDestructionsDone();
     }
     graveyard.clear();
     if (compactNeeded) {
@@ -324,7 +366,8 @@ std::vector<int> World::LoadedScenes() const {
 }
 
 void World::UnloadScene(int scene) {
-    assert(scene != PERSISTENT_SCENE && "the persistent scene is never unloaded");
+    SCOUR_ASSERT(scene != PERSISTENT_SCENE, "the persistent scene is never unloaded");
+    if (scene == PERSISTENT_SCENE) return;
     for (GameObject* go : RootObjects(scene)) DestroyImmediate(go);
     scenes.erase(std::remove_if(scenes.begin(), scenes.end(),
                                 [scene](const SceneInfo& s) { return s.handle == scene; }),
@@ -341,7 +384,8 @@ void World::MoveToScene(GameObject& root, int scene) {
 namespace {
 GameObject* CloneTree(const GameObject& src, std::unordered_map<Object*, Object*>& map, bool isRoot) {
     World& w = World::Get();
-    GameObject* dst = w.CreateDetached(isRoot ? src.Name() + "(Clone)" : src.Name());
+    GameObject* dst =
+        w.CreateDetached(isRoot ? src.Name() + "(Clone)" : src.Name(), src.GetTransform().CloneTransform());
     map[const_cast<GameObject*>(&src)] = dst;
     map[&src.GetTransform()] = &dst->GetTransform();
     if (src.Tag() != "Untagged") dst->SetTag(src.Tag());
@@ -349,9 +393,6 @@ GameObject* CloneTree(const GameObject& src, std::unordered_map<Object*, Object*
     dst->SetActive(src.ActiveSelf());
     Transform& dt = dst->GetTransform();
     const Transform& st = src.GetTransform();
-    dt.SetLocalPosition(st.LocalPosition());
-    dt.SetLocalRotation(st.LocalRotation());
-    dt.SetLocalScale(st.LocalScale());
     for (const auto& c : src.Components()) {
         if (c.get() == &st) continue;
         std::unique_ptr<Component> copy = ComponentRegistry::Clone(*c);
@@ -374,7 +415,7 @@ GameObject* CloneTree(const GameObject& src, std::unordered_map<Object*, Object*
 namespace {
 // A detached copy of `original` whose references into its own hierarchy point at the copy.
 GameObject* CloneWithRefs(const GameObject& original) {
-    assert(!original.IsDestroyed() && "Instantiate of a destroyed object");
+    SCOUR_ASSERT(!original.IsDestroyed(), "Instantiate of a destroyed object: keep a Ref and check it");
     std::unordered_map<Object*, Object*> map;
     GameObject* clone = CloneTree(original, map, true);
     const ObjectRemap remap = [&map](Object* o) -> Object* {

@@ -5,8 +5,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/core/ComponentListener.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -15,11 +17,18 @@ class Scene;
 
 class World {
   public:
-    static World& Get();
+    static World& Get();  // the running engine's world
+
+    World() = default;
+    // Destroys every object, live or template, with their OnDisable and OnDestroy calls.
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
 
     // ---- objects
     // Builds an object that is not live yet: no lifecycle calls until MakeLive. Templates stay so.
-    GameObject* CreateDetached(std::string name);
+    // `transform` chooses the transform type (null: a plain Transform).
+    GameObject* CreateDetached(std::string name, std::unique_ptr<Transform> transform = nullptr);
     // Files a detached hierarchy into a scene and runs its activation (Awake, OnEnable, depth first).
     void MakeLive(GameObject& root, int scene);
     // The same for the top-level objects of a scene: all are filed first, then activated in order,
@@ -37,6 +46,9 @@ class World {
 
     // ---- the frame's component pass: Start for components not started yet, then Update.
     void UpdateComponents();
+    // Tells every component taking part (enabled, on an active live object) that the application paused
+    // or resumed.
+    void SendApplicationPause(bool pause);
 
     // ---- scenes
     int CreateScene(const std::string& name);   // becomes the active scene
@@ -54,11 +66,27 @@ class World {
     void OnParentChanged(GameObject& go, bool wasActiveInHierarchy);
 
     // Runs a lifecycle callback; a failure inside is logged as an error line and the frame goes on.
-    static void SafeCall(Component& c, const char* what, const std::function<void()>& call);
+    template <class F>
+    static void SafeCall(Component& c, const char* what, F&& call) {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            CallFailed(c, what, e.what());
+        } catch (...) {
+            CallFailed(c, what, "unknown failure");
+        }
+    }
+    [[gnu::cold]] static void CallFailed(Component& c, const char* what, const char* message);
+
+    // ---- listeners (physics, rendering, UI): told about components that `filter` accepts
+    void AddListener(ComponentListener& listener, ComponentFilter filter);
+    void RemoveListener(ComponentListener& listener);
 
   private:
-    World() = default;
     void Register(GameObject& root);
+    void Notify(Component& c, ComponentEvent e);
+    void CallOnEnable(Component& c);
+    void CallOnDisable(Component& c);
     void Activate(GameObject& go);
     void Deactivate(GameObject& go);
     void DestroyTree(GameObject& go);
@@ -74,6 +102,14 @@ class World {
         double time;
     };
 
+    struct Listener {
+        ComponentListener* listener;
+        ComponentFilter filter;
+    };
+
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> owned;  // live and templates
+    std::vector<Listener> listeners;
+    int notifying = 0;
     std::vector<GameObject*> objects;                // live objects
     std::vector<Component*> behaviours;              // components of live objects (not Transforms)
     std::vector<std::unique_ptr<Object>> graveyard;  // destroyed, freed at the end of the frame

@@ -1,36 +1,43 @@
 #pragma once
 // The primary pointer (mouse or first touch): pressed, held and released this frame, and its
 // position in pixels with y up and the origin at the bottom left of the screen.
+#include "engine/base/RuntimeContext.h"
 #include "engine/math/Math.h"
 
 namespace engine {
 
+struct PointerState {
+    bool pressedThisFrame = false;
+    bool releasedThisFrame = false;
+    bool held = false;
+    Vec2 position{0.0f};
+};
+
 class Input {
   public:
-    static bool GetMouseButtonDown(int button) { return button == 0 && pressedThisFrame; }
-    static bool GetMouseButton(int button) { return button == 0 && held; }
-    static bool GetMouseButtonUp(int button) { return button == 0 && releasedThisFrame; }
-    static Vec2 MousePosition() { return position; }
+    static bool GetMouseButtonDown(int button) { return button == 0 && S().pressedThisFrame; }
+    static bool GetMouseButton(int button) { return button == 0 && S().held; }
+    static bool GetMouseButtonUp(int button) { return button == 0 && S().releasedThisFrame; }
+    static Vec2 MousePosition() { return S().position; }
 
     // Fed by the backend at the start of every frame.
-    static void BeginFrame() { pressedThisFrame = releasedThisFrame = false; }
+    static void BeginFrame() { S().pressedThisFrame = S().releasedThisFrame = false; }
     static void PointerDown(Vec2 p) {
-        position = p;
-        if (!held) pressedThisFrame = true;
-        held = true;
+        PointerState& s = S();
+        s.position = p;
+        if (!s.held) s.pressedThisFrame = true;
+        s.held = true;
     }
-    static void PointerMove(Vec2 p) { position = p; }
+    static void PointerMove(Vec2 p) { S().position = p; }
     static void PointerUp(Vec2 p) {
-        position = p;
-        if (held) releasedThisFrame = true;
-        held = false;
+        PointerState& s = S();
+        s.position = p;
+        if (s.held) s.releasedThisFrame = true;
+        s.held = false;
     }
 
   private:
-    static inline bool pressedThisFrame = false;
-    static inline bool releasedThisFrame = false;
-    static inline bool held = false;
-    static inline Vec2 position{0.0f};
+    static PointerState& S() { return *Ctx().pointer; }
 };
 
 }  // namespace engine

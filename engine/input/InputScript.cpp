@@ -77,7 +77,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
             if (!needs(0)) return fail("expected: quit");
             c.kind = InputCommand::Kind::Quit;
         } else {
-            return fail("unknown command \"" + cmd + "\"");
+            return fail("unknown command \"" + cmd + "\" (known: " + KNOWN_COMMANDS + ")");
         }
         script.commands.push_back(c);
     }

@@ -1,12 +1,22 @@
 #pragma once
-// Scripted pointer input for headless runs, one command a line, '#' starts a comment:
+// Scripted pointer input for headless runs (--input FILE). One command a line; '#' starts a comment
+// that runs to the end of the line; blank lines are skipped. Coordinates are screen pixels with y up
+// (0 0 is the bottom left corner); N is a whole number of frames.
+//
 //   wait N                 N frames without new pointer events
-//   down X Y | move X Y | up X Y    one pointer event in one frame (pixels, y up)
+//   down X Y               press the pointer at (X, Y), in one frame
+//   move X Y               move the pointer to (X, Y), in one frame
+//   up X Y                 release the pointer at (X, Y), in one frame
 //   click X Y              down, then up on the next frame
-//   drag X1 Y1 X2 Y2 N     press, move over N frames, release on the frame after
-//   click-ui NAME          tap the centre of the first active UI element named NAME (or whose path ends with
-//   it) wait-state STATE       until the game state is STATE (gives up after 600 frames: exit code 3) quit
-//   end the run
+//   drag X1 Y1 X2 Y2 N     press at the start, move over N frames (N at least 1) to the end, release
+//                          on the frame after
+//   click-ui NAME          tap the centre of the first active UI element named NAME (or whose path
+//                          ends with it): down, then up on the next frame
+//   wait-state STATE       wait until the game state's name is STATE (Main, Battle, ...); gives up
+//                          after 600 frames and ends the run with exit code 3
+//   quit                   end the run
+//
+// Without --frames or --seconds, a run with a script ends when the script does.
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,6 +53,9 @@ class InputScript {
     bool Finished() const { return index >= commands.size() && !inCommand; }
 
     static constexpr int WAIT_STATE_LIMIT = 600;
+    // The command words, in the order the format lists them.
+    static constexpr const char* KNOWN_COMMANDS =
+        "wait, down, move, up, click, drag, click-ui, wait-state, quit";
 
   private:
     std::vector<InputCommand> commands;

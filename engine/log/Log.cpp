@@ -4,7 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <cassert>
+#include "engine/log/Assert.h"
 
 namespace engine {
 namespace {
@@ -64,7 +64,7 @@ void Log::SetFormat(LogFormat format) {
 }
 
 void Log::AddListener(LogListener* listener) {
-    assert(listener && "Log::AddListener needs a listener");
+    SCOUR_ASSERT(listener, "Log::AddListener needs a listener");
     State().listeners.push_back(listener);
 }
 

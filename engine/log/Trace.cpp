@@ -2,16 +2,21 @@
 
 #include <cstdio>
 
+#include "engine/base/RuntimeContext.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 
 namespace engine {
 namespace {
 FILE*& File() {
-    static FILE* f = nullptr;
-    return f;
+    static FILE* none = nullptr;  // without a runtime there is no trace
+    return HasRuntime() ? Ctx().trace->file : none;
 }
 }  // namespace
+
+TraceState::~TraceState() {
+    if (file) std::fclose(file);
+}
 
 bool Trace::Open(const std::string& path) {
     Close();
@@ -28,15 +33,11 @@ void Trace::Close() {
     File() = nullptr;
 }
 
-bool Trace::Enabled() {
-    return File() != nullptr;
-}
-
 void Trace::Write(const std::string& event, const nlohmann::ordered_json& fields) {
     FILE* f = File();
     if (!f) return;
     nlohmann::ordered_json line;
-    line["frame"] = Time::FrameCount();
+    line["frame"] = HasRuntime() ? Time::FrameCount() : 0;
     line["event"] = event;
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

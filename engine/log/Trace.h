@@ -1,16 +1,26 @@
 #pragma once
 // --trace FILE: one JSON object per line for every message, state switch, window and scene event,
 // each with the frame number it happened in. Tests and people read it to see what the game did.
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/base/RuntimeContext.h"
+
 namespace engine {
+
+// The open trace file of a runtime; closed when the runtime goes.
+struct TraceState {
+    std::FILE* file = nullptr;
+    ~TraceState();
+};
 
 class Trace {
   public:
     static bool Open(const std::string& path);
     static void Close();
-    static bool Enabled();
+    // Read by every message send, so kept inline.
+    static bool Enabled() { return HasRuntime() && Ctx().trace && Ctx().trace->file; }
     // Writes {"frame": N, "event": EVENT, ...fields} as one line.
     static void Write(const std::string& event, const nlohmann::ordered_json& fields);
 };

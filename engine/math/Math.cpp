@@ -21,8 +21,8 @@ float Wrap360(float deg) {
 }  // namespace
 
 Vec3 QuatToEuler(const Quat& q) {
-    // For R = Ry * Rx * Rz: m12 = -sin x, m02 = sin y cos x, m22 = cos y cos x, m10 = cos x sin z, m11 = cos
-    // x cos z.
+    // For R = Ry * Rx * Rz:
+    //   m12 = -sin x, m02 = sin y cos x, m22 = cos y cos x, m10 = cos x sin z, m11 = cos x cos z.
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));  // m[col][row]
     const float m12 = m[2][1];
     const float sx = glm::clamp(-m12, -1.0f, 1.0f);

@@ -2,11 +2,12 @@
 
 #include <utility>
 
+#include "engine/base/RuntimeContext.h"
+
 namespace engine {
 
 std::mt19937& Random::Generator() {
-    static std::mt19937 generator{std::random_device{}()};
-    return generator;
+    return Ctx().random->generator;
 }
 
 void Random::Seed(uint32_t seed) {

@@ -6,6 +6,10 @@
 
 namespace engine {
 
+struct RandomState {
+    std::mt19937 generator{std::random_device{}()};
+};
+
 class Random {
   public:
     static void Seed(uint32_t seed);

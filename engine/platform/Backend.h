@@ -1,5 +1,7 @@
 #pragma once
-// What the frame loop needs from a platform: input for the frame, the frame's time, a picture.
+// What the frame loop needs from a platform: input for the frame, the frame's time, a picture, and
+// whether the application went to the background or came back.
+#include <optional>
 
 namespace engine {
 
@@ -11,6 +13,9 @@ class Backend {
     // Unscaled seconds this frame stands for.
     virtual float FrameDelta() = 0;
     virtual void Render() {}
+    // Once per change since the last call: true when the application lost the player's attention (the
+    // window lost focus, the phone went to another app), false when it came back; nothing otherwise.
+    virtual std::optional<bool> TakePauseChange() { return std::nullopt; }
 };
 
 }  // namespace engine

@@ -5,15 +5,11 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/base/RuntimeContext.h"
 #include "engine/log/Log.h"
 
 namespace engine {
 namespace {
-
-std::filesystem::path& AssetsSlot() {
-    static std::filesystem::path p = "assets";
-    return p;
-}
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -23,24 +19,25 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::path(".scour");
 }
 
-std::filesystem::path& DataSlot() {
-    static std::filesystem::path p = DefaultDataDir();
-    return p;
+PathSettings& S() {
+    return *Ctx().paths;
 }
 
 }  // namespace
 
 const std::filesystem::path& Paths::AssetsDir() {
-    return AssetsSlot();
+    return S().assets;
 }
 void Paths::SetAssetsDir(std::filesystem::path dir) {
-    AssetsSlot() = std::move(dir);
+    S().assets = std::move(dir);
 }
 const std::filesystem::path& Paths::DataDir() {
-    return DataSlot();
+    PathSettings& s = S();
+    if (s.data.empty()) s.data = DefaultDataDir();
+    return s.data;
 }
 void Paths::SetDataDir(std::filesystem::path dir) {
-    DataSlot() = std::move(dir);
+    S().data = std::move(dir);
 }
 
 bool Paths::EnsureDataDir() {

@@ -4,6 +4,11 @@
 
 namespace engine {
 
+struct PathSettings {
+    std::filesystem::path assets = "assets";
+    std::filesystem::path data;  // the default data folder when empty
+};
+
 class Paths {
   public:
     // The packaged assets folder (set by --assets; defaults to the build's assets/).

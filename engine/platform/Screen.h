@@ -1,23 +1,28 @@
 #pragma once
 // Screen size in pixels and the keep-awake switch; the backend applies them.
+#include "engine/base/RuntimeContext.h"
 
 namespace engine {
 
+struct ScreenState {
+    int width = 720;
+    int height = 1280;
+    bool neverSleep = false;
+};
+
 class Screen {
   public:
-    static int Width() { return width; }
-    static int Height() { return height; }
+    static int Width() { return S().width; }
+    static int Height() { return S().height; }
     static void SetSize(int w, int h) {
-        width = w;
-        height = h;
+        S().width = w;
+        S().height = h;
     }
-    static bool NeverSleep() { return neverSleep; }
-    static void SetNeverSleep(bool v) { neverSleep = v; }
+    static bool NeverSleep() { return S().neverSleep; }
+    static void SetNeverSleep(bool v) { S().neverSleep = v; }
 
   private:
-    static inline int width = 720;
-    static inline int height = 1280;
-    static inline bool neverSleep = false;
+    static ScreenState& S() { return *Ctx().screen; }
 };
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <cassert>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -12,8 +11,12 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <system_error>
+#include "engine/log/Assert.h"
 
+#include "engine/base/RuntimeContext.h"
+#include "engine/log/Assert.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Paths.h"
 
@@ -112,31 +115,86 @@ std::string PrefEntry::ValueText() const {
     if (const auto* f = std::get_if<float>(&value)) {
         char buf[64];
         auto [end, ec] = std::to_chars(buf, buf + sizeof buf, *f);
-        assert(ec == std::errc() && "a float always fits in 64 characters");
+        SCOUR_ASSERT(ec == std::errc(), "a float always fits in 64 characters");
         return std::string(buf, end);
     }
     return std::get<std::string>(value);
 }
 
-PreferenceStore::PreferenceStore(std::filesystem::path fileIn) : file(std::move(fileIn)) {
+namespace {
+
+// Which of the database's -wal and -shm files exist.
+std::vector<bool> SidecarsPresent(const std::filesystem::path& file) {
+    std::vector<bool> out;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        struct stat st {};
+        out.push_back(::lstat(WithSuffix(file, suffix).c_str(), &st) == 0);
+    }
+    return out;
+}
+
+// After a failed opening of a sound file: removes the -wal and -shm files that the attempt itself made
+// (SQLite makes them before it finds, for example, that the disk is full), so that every file is as it
+// was found. Files that were there before are never touched.
+void RemoveSidecarsMadeSince(const std::filesystem::path& file, const std::vector<bool>& before) {
+    const char* suffixes[] = {"-wal", "-shm"};
+    const std::vector<bool> now = SidecarsPresent(file);
+    for (size_t i = 0; i < now.size(); ++i)
+        if (now[i] && !before[i]) ::unlink(WithSuffix(file, suffixes[i]).c_str());
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(std::filesystem::path fileIn, Access access)
+    : file(std::move(fileIn)), readOnly(access == Access::ReadOnly) {
     std::string why;
-    OpenResult result = OpenResult::Damaged;
-    if (EnsureFolder(file.parent_path(), why)) {
-        result = TryOpen(file.c_str(), why);
-        if (result == OpenResult::Damaged) {
-            MoveAside(why);
+    if (readOnly) {
+        struct stat st {};
+        OpenResult result = OpenResult::Unavailable;
+        if (::lstat(file.c_str(), &st) != 0) {
+            if (errno == ENOENT) {
+                OpenInMemory();  // nothing was ever stored: an empty store, and no file is made
+                return;
+            }
+            why = std::strerror(errno);  // the folder cannot be searched, or is no folder
+        } else {
+            const auto sidecars = SidecarsPresent(file);
             result = TryOpen(file.c_str(), why);
+            if (result == OpenResult::Ok) return;
+            RemoveSidecarsMadeSince(file, sidecars);
+        }
+        problem = why;
+        unavailable = true;
+        Log::Error(fmt::format("cannot open the preference store {}: {}", file.string(), why));
+        OpenInMemory();
+        return;
+    }
+
+    OpenResult result = OpenResult::Unavailable;
+    if (EnsureFolder(file.parent_path(), why)) {
+        const auto sidecars = SidecarsPresent(file);
+        result = TryOpen(file.c_str(), why);
+        if (result == OpenResult::Unavailable) RemoveSidecarsMadeSince(file, sidecars);
+        if (result == OpenResult::Damaged) {
+            std::string failure;
+            if (MoveAside(why, failure)) {
+                const auto fresh = SidecarsPresent(file);
+                result = TryOpen(file.c_str(), why);
+                if (result == OpenResult::Unavailable) RemoveSidecarsMadeSince(file, fresh);
+            } else {
+                why += "; " + failure;
+                result = OpenResult::Unavailable;
+            }
         }
     }
     if (result != OpenResult::Ok) {
+        problem = why;
+        unavailable = true;
         Log::Error(
-            fmt::format("cannot open the preference store {}: {}; preferences are kept in memory "
-                        "for this run only",
+            fmt::format("cannot open the preference store {}: {}; preferences are kept in memory for this "
+                        "run only and nothing will be saved",
                         file.string(), why));
-        std::string memoryWhy;
-        [[maybe_unused]] OpenResult memory = TryOpen(":memory:", memoryWhy);
-        assert(memory == OpenResult::Ok && "an in-memory SQLite database always opens (out of memory?)");
-        inMemory = true;
+        OpenInMemory();
     }
 }
 
@@ -144,28 +202,82 @@ PreferenceStore::~PreferenceStore() {
     Close();
 }
 
-PreferenceStore& PreferenceStore::Default() {
-    // Opened on first use, after the command line has set the data folder.
-    static PreferenceStore store(Paths::DataDir() / "prefs.sqlite3");
-    return store;
+std::filesystem::path PreferenceStore::DefaultFile() {
+    return Paths::DataDir() / "prefs.sqlite3";
 }
+
+PreferenceStore& PreferenceStore::Default() {
+    // Opened on first use, after the command line has set the data folder; the runtime closes it last.
+    RuntimeContext& c = Ctx();
+    if (!c.prefs) c.prefs = new PreferenceStore(DefaultFile());
+    return *c.prefs;
+}
+
+void PreferenceStore::OpenInMemory() {
+    const bool wasReadOnly = readOnly;
+    readOnly = false;
+    std::string memoryWhy;
+    [[maybe_unused]] OpenResult memory = TryOpen(":memory:", memoryWhy);
+    SCOUR_ASSERT(memory == OpenResult::Ok, "an in-memory SQLite database always opens (out of memory?)");
+    readOnly = wasReadOnly;
+    inMemory = true;
+}
+
+namespace {
+
+// Only these results show the file itself to be bad; anything else (no space, no permission, a lock,
+// an I/O error) is about where the file lies or who holds it, and the file is left as it is.
+bool ShowsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// The first column of the first row of a read-only query; nothing (with rc set) when it fails.
+std::optional<std::string> QueryText(sqlite3* db, const char* sql, int& rc) {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return std::nullopt;
+    rc = sqlite3_step(stmt);
+    std::optional<std::string> out;
+    if (rc == SQLITE_ROW) {
+        out = ColumnText(stmt, 0);
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        out = "";
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return out;
+}
+
+}  // namespace
 
 PreferenceStore::OpenResult PreferenceStore::TryOpen(const char* location, std::string& why) {
     Close();
+    const bool memory = std::string_view(location) == ":memory:";
     // Only the player may read the preferences: the database and its -wal/-shm files are 0600.
     mode_t oldMask = ::umask(077);
     auto fail = [&](int rc) {
         why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        int primary = rc & 0xff;
+        if (int err = db ? sqlite3_system_errno(db) : 0; err != 0 && !ShowsDamage(rc))
+            why += fmt::format(" ({})", std::strerror(err));
         Close();
         ::umask(oldMask);
-        return (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) ? OpenResult::Busy : OpenResult::Damaged;
+        return ShowsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+    };
+    auto damaged = [&](std::string what) {
+        Close();
+        ::umask(oldMask);
+        why = std::move(what);
+        return OpenResult::Damaged;
     };
 
-    int rc = sqlite3_open_v2(location, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    // A reader opens an existing file the ordinary way (a read-only connection would leave the journal
+    // files of a WAL database behind) but never creates one and issues nothing that writes.
+    const int flags = SQLITE_OPEN_READWRITE | (readOnly ? 0 : SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(location, &db, flags, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
-    sqlite3_extended_result_codes(db, 0);
+    sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // Until the file has passed the checks, closing must leave it and its journal as they are (no
     // checkpoint into a damaged file, no deleting its -wal), so that they are moved aside intact.
@@ -173,45 +285,54 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(const char* location, std::
 
     // Checks that only read come first, so that a file that is no database of ours is moved aside as
     // it was found.
-    sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    rc = sqlite3_step(check);
-    std::string verdict = rc == SQLITE_ROW ? ColumnText(check, 0) : "";
-    sqlite3_finalize(check);
-    if (rc != SQLITE_ROW) return fail(rc);
-    if (verdict != "ok") {
-        fail(SQLITE_CORRUPT);
-        why = "quick_check: " + verdict;
-        return OpenResult::Damaged;
+    auto verdict = QueryText(db, "PRAGMA quick_check", rc);
+    if (!verdict) return fail(rc);
+    if (*verdict != "ok") return damaged("quick_check: " + *verdict);
+    auto columns =
+        QueryText(db,
+                  "SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('prefs') "
+                  "ORDER BY cid)",
+                  rc);
+    if (!columns) return fail(rc);
+    auto others = QueryText(db,
+                            "SELECT count(*) FROM sqlite_schema WHERE type IN ('table', 'view') "
+                            "AND name <> 'prefs' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                            rc);
+    if (!others) return fail(rc);
+    if (!columns->empty() && *columns != "key,type,value")
+        return damaged("its prefs table has the columns (" + *columns + ") instead of (key,type,value)");
+    if (columns->empty() && *others != "0") return damaged("it holds tables of another program");
+
+    if (readOnly && columns->empty()) {
+        // A database with nothing in it yet: an empty store, and the file stays as it is.
+        Close();
+        ::umask(oldMask);
+        OpenInMemory();
+        return OpenResult::Ok;
     }
 
-    rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
+    if (!readOnly) {
+        rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
     for (int i = 0; i < StmtCount; ++i) {
-        // A table of another shape (not our database) fails here.
         rc = sqlite3_prepare_v3(db, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &stmts[i], nullptr);
         if (rc != SQLITE_OK) return fail(rc);
     }
 
-    // journal_mode answers with the mode in force.
-    sqlite3_stmt* pragma = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &pragma, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    rc = sqlite3_step(pragma);
-    std::string mode = rc == SQLITE_ROW ? ColumnText(pragma, 0) : "";
-    sqlite3_finalize(pragma);
-    if (rc != SQLITE_ROW) return fail(rc);
-    bool memory = std::string_view(location) == ":memory:";
-    if (!memory && mode != "wal")
-        Log::Warning(fmt::format("{}: the journal mode is {} instead of wal", file.string(), mode));
-
-    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
+    if (!readOnly) {
+        // journal_mode answers with the mode in force.
+        auto mode = QueryText(db, "PRAGMA journal_mode=WAL", rc);
+        if (!mode) return fail(rc);
+        if (!memory && *mode != "wal")
+            Log::Warning(fmt::format("{}: the journal mode is {} instead of wal", file.string(), *mode));
+        rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
     SetKeepOnClose(db, false);
     ::umask(oldMask);
 
-    if (!memory) {
+    if (!memory && !readOnly) {
         // Files made before (by hand, or by an older build) get the same modes.
         for (const char* suffix : kSidecars) {
             auto path = WithSuffix(file, suffix);
@@ -231,7 +352,7 @@ void PreferenceStore::Close() {
     db = nullptr;
 }
 
-void PreferenceStore::MoveAside(const std::string& why) {
+bool PreferenceStore::MoveAside(const std::string& why, std::string& failure) {
     Close();
     std::error_code ec;
     auto present = [&](const std::filesystem::path& p) {
@@ -244,23 +365,27 @@ void PreferenceStore::MoveAside(const std::string& why) {
     // Never overwrite an earlier copy (two damaged files within one second).
     for (int n = 2; present(target("")); ++n) stamp = Timestamp() + "-" + std::to_string(n);
 
+    // The file first: when it cannot be moved, its journal stays with it.
     for (const char* suffix : kSidecars) {
         auto from = WithSuffix(file, suffix);
         if (!present(from)) continue;
         auto to = target(suffix);
         std::filesystem::rename(from, to, ec);
-        // The copy holds the player's values: it stays as private as the store.
-        if (!ec) ::chmod(to.c_str(), 0600);
         if (ec) {
-            Log::Error(fmt::format("{} cannot be used ({}) and cannot be moved aside to {}: {}",
-                                   from.string(), why, to.string(), ec.message()));
-        } else if (*suffix == '\0') {
+            failure = fmt::format("cannot move {} aside to {}: {}", from.string(), to.string(), ec.message());
+            if (*suffix == '\0') return false;
+            Log::Error(fmt::format("{} is damaged ({}); {}", file.string(), why, failure));
+            continue;
+        }
+        // The copy holds the player's values: it stays as private as the store.
+        ::chmod(to.c_str(), 0600);
+        if (*suffix == '\0')
             Log::Error(
                 fmt::format("{} is damaged or is not a preference database ({}); moved it aside to {} "
                             "and starting with empty preferences",
                             from.string(), why, to.string()));
-        }
     }
+    return true;
 }
 
 bool PreferenceStore::Step(Stmt which, std::string_view what, std::string_view key) const {

@@ -14,7 +14,7 @@
 #include <exception>
 #include <string>
 
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 
 namespace engine {
 

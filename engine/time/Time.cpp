@@ -3,11 +3,12 @@
 namespace engine {
 
 void Time::BeginFrame(float unscaledDeltaSeconds) {
-    ++frames;
-    unscaledDelta = unscaledDeltaSeconds;
-    delta = unscaledDeltaSeconds * scale;
-    seconds += delta;
-    unscaledSeconds += unscaledDelta;
+    TimeState& s = S();
+    ++s.frames;
+    s.unscaledDelta = unscaledDeltaSeconds;
+    s.delta = unscaledDeltaSeconds * s.scale;
+    s.seconds += s.delta;
+    s.unscaledSeconds += s.unscaledDelta;
 }
 
 }  // namespace engine

@@ -2,32 +2,38 @@
 // Frame time of the runtime. Scaled time stops with a time scale of 0; unscaled time never does.
 #include <cstdint>
 
+#include "engine/base/RuntimeContext.h"
+
 namespace engine {
+
+struct TimeState {
+    float delta = 0;
+    float unscaledDelta = 0;
+    float scale = 1;
+    double seconds = 0;
+    double unscaledSeconds = 0;
+    int64_t frames = 0;
+};
 
 class Time {
   public:
-    static float DeltaTime() { return delta; }
-    static float UnscaledDeltaTime() { return unscaledDelta; }
-    static float TimeScale() { return scale; }
-    static void SetTimeScale(float s) { scale = s < 0 ? 0 : s; }
+    static float DeltaTime() { return S().delta; }
+    static float UnscaledDeltaTime() { return S().unscaledDelta; }
+    static float TimeScale() { return S().scale; }
+    static void SetTimeScale(float s) { S().scale = s < 0 ? 0 : s; }
     // Seconds of scaled game time since start (the frame's time).
-    static float Seconds() { return static_cast<float>(seconds); }
-    static double SecondsPrecise() { return seconds; }
-    static float UnscaledSeconds() { return static_cast<float>(unscaledSeconds); }
+    static float Seconds() { return static_cast<float>(S().seconds); }
+    static double SecondsPrecise() { return S().seconds; }
+    static float UnscaledSeconds() { return static_cast<float>(S().unscaledSeconds); }
     // Frames begun since start: 0 before the first frame, 1 during the first.
-    static int64_t FrameCount() { return frames; }
+    static int64_t FrameCount() { return S().frames; }
     static constexpr float FIXED_DELTA = 0.02f;
 
     // Called by the frame loop at the start of every frame.
     static void BeginFrame(float unscaledDeltaSeconds);
 
   private:
-    static inline float delta = 0;
-    static inline float unscaledDelta = 0;
-    static inline float scale = 1;
-    static inline double seconds = 0;
-    static inline double unscaledSeconds = 0;
-    static inline int64_t frames = 0;
+    static TimeState& S() { return *Ctx().time; }
 };
 
 }  // namespace engine

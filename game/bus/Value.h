@@ -16,9 +16,9 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/Object.h"
-#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "engine/object/Object.h"
+#include "engine/object/Ref.h"
 #include "game/core/EnumNames.h"
 
 namespace scour {

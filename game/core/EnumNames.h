@@ -3,11 +3,14 @@
 // lines and tables, and the table rule for reading them back (member name in any letter case, or
 // the member's number written in decimal).
 //
-//   template <> struct EnumInfo<TaskType> {
-//       static constexpr std::string_view name = "TaskType";
-//       static constexpr std::pair<TaskType, std::string_view> members[] = {{TaskType::Nothing, "Nothing"},
-//       ...};
-//   };
+// An enumeration and its names come from one list, so a new member can never appear in a trace or a
+// stored key as a bare number:
+//
+//   #define SCOUR_TASK_TYPES(X) X(Nothing, 0) X(SignInDay, 1) X(GradeNum, 2)
+//   SCOUR_NAMED_ENUM(TaskType, int32_t, SCOUR_TASK_TYPES)
+//
+// makes `enum class TaskType : int32_t { Nothing = 0, ... }` and its EnumInfo (used inside namespace
+// scour).
 #include <charconv>
 #include <optional>
 #include <string>
@@ -15,10 +18,23 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/base/TextCompare.h"
+
 namespace scour {
 
 template <class E>
-struct EnumInfo;  // specialise for every enumeration that is named, parsed or used as a key
+struct EnumInfo;  // made by SCOUR_NAMED_ENUM for every enumeration that is named, parsed or used as a key
+
+#define SCOUR_ENUM_MEMBER_(member, value) member = value,
+#define SCOUR_ENUM_NAME_(member, value) {Enum::member, #member},
+#define SCOUR_NAMED_ENUM(EnumType, Underlying, LIST)                                                 \
+    enum class EnumType : Underlying { LIST(SCOUR_ENUM_MEMBER_) };                                   \
+    template <>                                                                                      \
+    struct EnumInfo<EnumType> {                                                                      \
+        using Enum = EnumType;                                                                       \
+        static constexpr std::string_view name = #EnumType;                                          \
+        static constexpr std::pair<EnumType, std::string_view> members[] = {LIST(SCOUR_ENUM_NAME_)}; \
+    }
 
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires {
@@ -34,16 +50,7 @@ std::string EnumName(E value) {
     return std::to_string(static_cast<long long>(value));
 }
 
-inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
+using engine::EqualsIgnoreCase;
 
 // A member by name (any letter case) or by its number; nothing for anything else.
 template <NamedEnum E>

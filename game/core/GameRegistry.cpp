@@ -1,19 +1,54 @@
 #include "game/core/GameRegistry.h"
 
-#include "engine/EngineComponents.h"
 #include "engine/core/ComponentRegistry.h"
 #include "game/core/CoDelegator.h"
+#include "game/core/EnumField.h"
 #include "game/core/Launch.h"
+#include "game/gameplay/TriggerProxy.h"
 #include "game/resources/SoundMgr.h"
+#include "game/screens/BattleWindow.h"
+#include "game/screens/GameOverWindow.h"
+#include "game/screens/LoadingWindow.h"
+#include "game/screens/MainWindow.h"
+#include "game/screens/PauseWindow.h"
+#include "game/screens/SettingWindow.h"
+#include "game/ui/AnimText.h"
+#include "game/ui/UIRootTwoD.h"
+#include "game/ui/WindowInfo.h"
 
 namespace scour {
 
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
-    engine::RegisterEngineComponents();
     ComponentRegistry::Register<Launch>("Launch");
     ComponentRegistry::Register<CoDelegator>("CoDelegator");
+    ComponentRegistry::Register<TriggerProxy>("TriggerProxy");
     ComponentRegistry::Register<SoundMgr>("SoundMgr").Field("playCD", &SoundMgr::playCD);
+
+    ComponentRegistry::Register<UIRootTwoD>("UIRootTwoD")
+        .Field("normalCanvas", &UIRootTwoD::normalCanvas)
+        .Field("modalCanvas", &UIRootTwoD::modalCanvas)
+        .Field("tipCanvas", &UIRootTwoD::tipCanvas)
+        .Field("systemCanvas", &UIRootTwoD::systemCanvas);
+    ComponentRegistry::Register<WindowInfo>("WindowInfo")
+        .Field("windowType", &WindowInfo::windowType)
+        .Field("openAnimType", &WindowInfo::openAnimType)
+        .Field("closeAnimType", &WindowInfo::closeAnimType)
+        .Field("animTime", &WindowInfo::animTime)
+        .Field("closeOnEmpty", &WindowInfo::closeOnEmpty)
+        .Field("mask", &WindowInfo::mask)
+        .Field("defaultPos", &WindowInfo::defaultPos)
+        .Field("openPos", &WindowInfo::openPos)
+        .Field("group", &WindowInfo::group);
+    AnimText::Register();
+
+    // The windows: a template "ui/Win_<name>" carries one of these and a WindowInfo.
+    ComponentRegistry::Register<LoadingWindow>("LoadingWindow");
+    ComponentRegistry::Register<MainWindow>("MainWindow");
+    ComponentRegistry::Register<BattleWindow>("BattleWindow");
+    ComponentRegistry::Register<GameOverWindow>("GameOverWindow");
+    ComponentRegistry::Register<PauseWindow>("PauseWindow");
+    ComponentRegistry::Register<SettingWindow>("SettingWindow");
 }
 
 }  // namespace scour

@@ -6,7 +6,11 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Screen.h"
 #include "game/core/CoDelegator.h"
+#include "game/core/GameStateMgr.h"
 #include "game/core/Util.h"
+#include "game/level/EnviromentMgr.h"
+#include "game/level/InstantiateMgr.h"
+#include "game/level/LevelMgr.h"
 #include "game/resources/SoundMgr.h"
 #include "game/tables/RefDataMgr.h"
 
@@ -31,10 +35,16 @@ void Launch::Awake() {
 }
 
 void Launch::InitClient() {
+    GameStateMgr::Instance().SwitchState(GameState::Loading);
     RefDataMgr::Instance().InitBasic();
     InitLogic();
 }
 
-void Launch::InitLogic() {}
+void Launch::InitLogic() {
+    LevelMgr::Instance().Init();  // opens the preference store, starts loading the stored level
+    InstantiateMgr::Instance();   // made here; the level flow calls it later
+    EnviromentMgr::Instance().Init();
+    // The gameplay controller's InitMsg follows here once it exists.
+}
 
 }  // namespace scour

@@ -2,7 +2,7 @@
 // A component with one process-wide instance, found in the loaded scenes or created on a new object
 // named after the class. A second component of the class destroys itself together with its object.
 #include "engine/core/GameObject.h"
-#include "engine/core/TypeName.h"
+#include "engine/object/TypeName.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "engine/core/TagsAndLayers.h"
+#include "engine/physics/Physics.h"
 #include "game/core/CoDelegator.h"
 #include "game/core/EnumNames.h"
 
@@ -179,6 +181,16 @@ engine::Color ToolMgr::HexToColor(std::string_view hex) {
     if (color) return *color;
     engine::Log::Error(fmt::format("Hex {} To Color Failed!", hex));
     return engine::Color(0, 0, 0, 0);
+}
+
+std::optional<engine::Vec3> ToolMgr::RayToPoint(const engine::Vec2& pos, float RAY_DIS,
+                                                std::string_view layerName, const engine::Camera& camera) {
+    const int layer = engine::TagsAndLayers::NameToLayer(layerName);
+    if (layer < 0) return std::nullopt;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(camera.ScreenPointToRay(pos), RAY_DIS, 1u << layer, hit))
+        return std::nullopt;
+    return hit.point;
 }
 
 }  // namespace scour

@@ -3,6 +3,7 @@
 // curves and colours. Every operation is static.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/log/Log.h"
 #include "engine/math/Math.h"
 #include "engine/math/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/routine/Routine.h"
 #include "game/core/Singleton.h"
 
@@ -135,6 +137,11 @@ class ToolMgr : public Singleton<ToolMgr> {
     static std::string ColorToHex(const engine::Color& color);
     // "#RRGGBB", "#RRGGBBAA" or a colour name; on failure an error line and (0, 0, 0, 0).
     static engine::Color HexToColor(std::string_view hex);
+    // The point where a ray from `camera` through the screen point `pos` (pixels, y up) first meets a
+    // collider of the layer `layerName`, at most `RAY_DIS` away; nothing when it meets none or the layer
+    // has no name in the layer table.
+    static std::optional<engine::Vec3> RayToPoint(const engine::Vec2& pos, float RAY_DIS,
+                                                  std::string_view layerName, const engine::Camera& camera);
 
   private:
     friend class Singleton<ToolMgr>;

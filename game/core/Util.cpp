@@ -1,5 +1,7 @@
 #include "game/core/Util.h"
 
+#include <fmt/format.h>
+
 namespace scour {
 namespace {
 void SetPosAxis(engine::Transform& t, int axis, float v) {
@@ -35,6 +37,26 @@ void Util::SetRotZ(engine::GameObject& go, float angle) {
 }
 void Util::SetScale(engine::Transform& trans, float scale) {
     trans.SetLocalScale(engine::Vec3(scale));
+}
+
+void Util::SetText(engine::Text* text, float str) {
+    if (text) text->SetText(fmt::format("{}", str));
+}
+
+void Util::SetText(engine::Text* text, int year, int month, int day) {
+    if (text) text->SetText(fmt::format("{0}-{1}-{2}", year, month, day));
+}
+
+void Util::SetAlpha(engine::Graphic* graphic, float a) {
+    if (!graphic) return;
+    engine::Color c = graphic->GetColor();
+    c.a = a;
+    graphic->SetColor(c);
+}
+
+void Util::SetRGB(engine::Graphic* graphic, const engine::Color& color) {
+    if (!graphic) return;
+    graphic->SetColor(engine::Color(color.r, color.g, color.b, graphic->GetColor().a));
 }
 
 }  // namespace scour

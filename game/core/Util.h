@@ -5,6 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 
 namespace scour {
 
@@ -40,6 +42,16 @@ class Util {
     static void SetRotY(engine::GameObject& go, float angle);
     static void SetRotZ(engine::GameObject& go, float angle);
     static void SetScale(engine::Transform& trans, float scale);
+
+    // Widgets: each does nothing when the element is missing.
+    // The number in its default text form ("0.5", "3", "1E+10" as the number formatting gives it).
+    static void SetText(engine::Text* text, float str);
+    // Year, month and day as "{0}-{1}-{2}" without leading zeros ("2024-3-7").
+    static void SetText(engine::Text* text, int year, int month, int day);
+    // Keeps the colour and replaces its alpha.
+    static void SetAlpha(engine::Graphic* graphic, float a);
+    // Takes red, green and blue from `color` and keeps the element's alpha.
+    static void SetRGB(engine::Graphic* graphic, const engine::Color& color);
 };
 
 }  // namespace scour

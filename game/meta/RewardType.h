@@ -8,13 +8,9 @@
 
 namespace scour {
 
-enum class RewardType : int32_t { Coin = 0, Item = 1 };
-
-template <>
-struct EnumInfo<RewardType> {
-    static constexpr std::string_view name = "RewardType";
-    static constexpr std::pair<RewardType, std::string_view> members[] = {{RewardType::Coin, "Coin"},
-                                                                          {RewardType::Item, "Item"}};
-};
+#define SCOUR_REWARD_TYPES(X) \
+    X(Coin, 0)                \
+    X(Item, 1)
+SCOUR_NAMED_ENUM(RewardType, int32_t, SCOUR_REWARD_TYPES);
 
 }  // namespace scour

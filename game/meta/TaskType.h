@@ -8,22 +8,13 @@
 
 namespace scour {
 
-enum class TaskType : int32_t {
-    Nothing = 0,
-    SignInDay = 1,
-    GradeNum = 2,
-    BestScore = 3,
-    GameTimes = 4,
-    ReliveTimes = 5
-};
-
-template <>
-struct EnumInfo<TaskType> {
-    static constexpr std::string_view name = "TaskType";
-    static constexpr std::pair<TaskType, std::string_view> members[] = {
-        {TaskType::Nothing, "Nothing"},     {TaskType::SignInDay, "SignInDay"},
-        {TaskType::GradeNum, "GradeNum"},   {TaskType::BestScore, "BestScore"},
-        {TaskType::GameTimes, "GameTimes"}, {TaskType::ReliveTimes, "ReliveTimes"}};
-};
+#define SCOUR_TASK_TYPES(X) \
+    X(Nothing, 0)           \
+    X(SignInDay, 1)         \
+    X(GradeNum, 2)          \
+    X(BestScore, 3)         \
+    X(GameTimes, 4)         \
+    X(ReliveTimes, 5)
+SCOUR_NAMED_ENUM(TaskType, int32_t, SCOUR_TASK_TYPES);
 
 }  // namespace scour

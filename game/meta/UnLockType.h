@@ -8,13 +8,10 @@
 
 namespace scour {
 
-enum class UnLockType : int32_t { None = 0, Gold = 1, Task = 2 };
-
-template <>
-struct EnumInfo<UnLockType> {
-    static constexpr std::string_view name = "UnLockType";
-    static constexpr std::pair<UnLockType, std::string_view> members[] = {
-        {UnLockType::None, "None"}, {UnLockType::Gold, "Gold"}, {UnLockType::Task, "Task"}};
-};
+#define SCOUR_UNLOCK_TYPES(X) \
+    X(None, 0)                \
+    X(Gold, 1)                \
+    X(Task, 2)
+SCOUR_NAMED_ENUM(UnLockType, int32_t, SCOUR_UNLOCK_TYPES);
 
 }  // namespace scour

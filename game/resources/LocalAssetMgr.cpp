@@ -9,11 +9,12 @@
 #include <system_error>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/scene/TemplateStore.h"
 #include "engine/assets/ImageCodec.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Paths.h"
 
@@ -21,7 +22,7 @@ namespace scour {
 namespace fs = std::filesystem;
 namespace {
 engine::GameObject* LoadTemplate(const std::string& path, const char* failure) {
-    engine::GameObject* t = engine::AssetStore::Get().LoadTemplate(path);
+    engine::GameObject* t = engine::TemplateStore::Get().Load(path);
     if (!t) engine::Log::Error(failure + path);
     return t;
 }

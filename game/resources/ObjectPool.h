@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/core/World.h"
 #include "game/core/EnumNames.h"
 #include "game/core/Singleton.h"

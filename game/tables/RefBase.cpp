@@ -1,4 +1,5 @@
 #include "game/tables/RefBase.h"
+#include "engine/log/Assert.h"
 
 namespace scour {
 
@@ -8,7 +9,7 @@ void RefBase::LoadByLine(const RowMap& _value, int32_t _line) {
 }
 
 const std::string* RefBase::Cell(std::string_view key) const {
-    assert(lineValue && "a RefBase getter runs only inside LoadByLine, while a row is current");
+    SCOUR_ASSERT(lineValue, "a RefBase getter runs only inside LoadByLine, while a row is current");
     const std::string* text = lineValue ? lineValue->Find(key) : nullptr;
     if (!text) LogBadCell(key, "");
     return text;

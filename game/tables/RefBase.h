@@ -2,7 +2,6 @@
 // Base of every design-table record. While a record loads, its row is the current row (one shared
 // slot, main thread only) and the typed getters read cells from it, each with a fixed fallback and
 // a fixed error line when a cell is missing or wrong.
-#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <string>

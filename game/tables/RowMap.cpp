@@ -1,6 +1,6 @@
 #include "game/tables/RowMap.h"
 
-#include <cassert>
+#include "engine/log/Assert.h"
 
 namespace scour {
 
@@ -39,7 +39,7 @@ uint32_t RowMap::Header::AddColumn(std::string_view name) {
 
 RowMap::RowMap(std::shared_ptr<const Header> h, std::vector<std::string> v)
     : header(std::move(h)), values(std::move(v)) {
-    assert(header && values.size() == header->names.size() && "RowMap needs one value per header name");
+    SCOUR_ASSERT(header && values.size() == header->names.size(), "RowMap needs one value per header name");
 }
 
 RowMap::RowMap(std::initializer_list<std::pair<std::string, std::string>> fields) {

@@ -1,6 +1,6 @@
 #include "game/tables/TableMap.h"
 
-#include <cassert>
+#include "engine/log/Assert.h"
 #include <functional>
 #include <limits>
 
@@ -29,7 +29,7 @@ const RowMap* TableMap::Find(std::string_view key) const {
 }
 
 RowMap* TableMap::TryEmplace(std::string_view key) {
-    assert(entries.size() < std::numeric_limits<uint32_t>::max() - 1 && "TableMap holds at most 2^32-2 rows");
+    SCOUR_ASSERT(entries.size() < std::numeric_limits<uint32_t>::max() - 1, "TableMap holds at most 2^32-2 rows");
     if ((entries.size() + 1) * 2 > slots.size()) Grow((entries.size() + 1) * 2);
     uint32_t hash = Hash(key);
     size_t i = Probe(key, hash);

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -94,6 +95,66 @@ TEST_F(PrefsCommandTest, BadValuesAndUsageErrorsExit2AndStoreNothing) {
         EXPECT_TRUE(capture.Has(engine::LogLevel::Error, "usage: scour prefs"));
     }
     EXPECT_EQ(Prefs({"list"}).out, "");
+}
+
+TEST_F(PrefsCommandTest, ReadingCommandsFailWhenTheStoreCannotBeOpened) {
+    // A file where the data folder should be: there is no store to read.
+    {
+        std::FILE* f = std::fopen((tmp.Path() / "blocked").c_str(), "w");
+        std::fclose(f);
+    }
+    engine::Paths::SetDataDir(tmp.Path() / "blocked");
+    // A store file that is no database: a reader says so and leaves it be.
+    const auto damaged = tmp.Path() / "damaged";
+    std::filesystem::create_directories(damaged);
+    { std::ofstream(damaged / "prefs.sqlite3") << "not a database"; }
+
+    for (const auto& dir : {tmp.Path() / "blocked" / "data", damaged}) {
+        engine::Paths::SetDataDir(dir);
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, {"get", "level"}}) {
+            SCOPED_TRACE(dir.string() + " " + args[0]);
+            capture.Clear();
+            Result r = Prefs(args);
+            EXPECT_EQ(r.code, 1);
+            EXPECT_EQ(r.out, "");
+            EXPECT_TRUE(capture.Has(engine::LogLevel::Error,
+                                    "cannot open the preference store " + (dir / "prefs.sqlite3").string()))
+                << testing::PrintToString(capture.Messages(engine::LogLevel::Error));
+            EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
+        }
+    }
+    EXPECT_EQ(testing_support::TempFolder::Read(damaged / "prefs.sqlite3"), "not a database");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(damaged), {}), 1) << "nothing moved or made";
+}
+
+TEST_F(PrefsCommandTest, ReadingCommandsMakeNoFileAndListSaysWhenEmpty) {
+    const auto dir = tmp.Path() / "fresh";
+    engine::Paths::SetDataDir(dir);
+    Result list = Prefs({"list"});
+    EXPECT_EQ(list.code, 0);
+    EXPECT_EQ(list.out, "");
+    EXPECT_TRUE(capture.Has(engine::LogLevel::Info,
+                            "the preference store " + (dir / "prefs.sqlite3").string() + " is empty"));
+    EXPECT_EQ(Prefs({"get", "level"}).code, 1);
+    EXPECT_TRUE(capture.Has(engine::LogLevel::Error, "no preference \"level\""));
+    EXPECT_FALSE(std::filesystem::exists(dir)) << "neither the folder nor the store file is made";
+
+    // Once something is stored, list shows it and no longer says empty.
+    EXPECT_EQ(Prefs({"set", "level", "int", "2"}).code, 0);
+    capture.Clear();
+    EXPECT_EQ(Prefs({"list"}).out, "level\tint\t2\n");
+    EXPECT_FALSE(capture.Has(engine::LogLevel::Info, "is empty"));
+}
+
+TEST_F(PrefsCommandTest, HelpPrintsUsageAndSucceeds) {
+    for (const char* flag : {"--help", "-h"}) {
+        SCOPED_TRACE(flag);
+        capture.Clear();
+        Result r = Prefs({flag});
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.out.rfind("usage: scour prefs list", 0), 0u) << r.out;
+        EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0u);
+    }
 }
 
 TEST_F(PrefsCommandTest, ResetDeletesEverything) {

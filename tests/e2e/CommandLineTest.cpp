@@ -1,6 +1,9 @@
 // The real executable, headless: start-up lines, exit codes, input scripts and the trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -99,6 +102,123 @@ TEST_F(CommandLine, ScriptedRunEndsWithItsScriptAndWaitStateGivesUpWithThree) {
     auto r = RunScour(args);
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_NE(r.err.find("wait-state Battle: gave up after 600 frames"), std::string::npos) << r.err;
+}
+
+TEST_F(CommandLine, VersionPrintsTheVersionAndExitsZero) {
+    auto r = RunScour({"--version"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "scour " SCOUR_VERSION "\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CommandLine, BadNumbersSayWhatIsExpected) {
+    struct Case {
+        const char* option;
+        const char* value;
+        const char* message;
+    } cases[] = {
+        {"--frames", "abc", "--frames: expected a whole number of frames, 0 or more, got 'abc'"},
+        {"--frames", "-1", "--frames: expected a whole number of frames, 0 or more, got '-1'"},
+        {"--frames", "1.5", "--frames: expected a whole number of frames, 0 or more, got '1.5'"},
+        {"--seconds", "x",
+         "--seconds: expected a number of seconds, 0 or more (for example 10 or 2.5), got 'x'"},
+        {"--seconds", "-2",
+         "--seconds: expected a number of seconds, 0 or more (for example 10 or 2.5), got '-2'"},
+        {"--seconds", "nan",
+         "--seconds: expected a number of seconds, 0 or more (for example 10 or 2.5), got 'nan'"},
+        {"--seed", "-1", "--seed: expected a whole number from 0 to 4294967295, got '-1'"},
+        {"--seed", "4294967296", "--seed: expected a whole number from 0 to 4294967295, got '4294967296'"},
+        {"--seed", "abc", "--seed: expected a whole number from 0 to 4294967295, got 'abc'"},
+    };
+    for (const auto& c : cases) {
+        auto args = Base();
+        args.insert(args.end(), {c.option, c.value});
+        auto r = RunScour(args);
+        EXPECT_EQ(r.exitCode, 2) << c.option << " " << c.value;
+        EXPECT_EQ(r.ErrLines().empty() ? "" : r.ErrLines()[0], std::string("error: ") + c.message);
+    }
+    auto args = Base();
+    args.insert(args.end(), {"--frames", "0", "--seconds", "0.5", "--seed", "4294967295"});
+    EXPECT_EQ(RunScour(args).exitCode, 0) << "the edges of each range are taken";
+}
+
+TEST_F(CommandLine, EveryRunEndsWithItsFramesAndGameTime) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* last;
+    } cases[] = {
+        {{"--frames", "600"}, "info: ran 600 frames, 10.00 s of game time"},
+        {{"--seconds", "2.5"}, "info: ran 150 frames, 2.50 s of game time"},
+        {{"--frames", "0"}, "info: ran 0 frames, 0.00 s of game time"},
+        // Two frames of click, five of wait; the frame that reads "quit" does not run.
+        {{"--input", Write("quit.txt", "click 10 10\nwait 5\nquit\n")},
+         "info: ran 7 frames, 0.12 s of game time"},
+    };
+    for (const auto& c : cases) {
+        auto args = Base();
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = RunScour(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        auto lines = r.ErrLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.last) << c.args[0];
+        EXPECT_EQ(r.err.find("until interrupted"), std::string::npos) << "the run has an end: " << c.args[0];
+    }
+}
+
+TEST_F(CommandLine, EndlessRunSaysSoAndStopsCleanlyOnSigintAndSigterm) {
+    struct Case {
+        int signal;
+        const char* line;
+    } cases[] = {{SIGINT, "info: interrupted (SIGINT): stopping"},
+                 {SIGTERM, "info: terminated (SIGTERM): stopping"}};
+    for (const auto& c : cases) {
+        testing_support::RunningScour run(Base());
+        ASSERT_TRUE(run.Started());
+        // The line comes once the signals are caught.
+        ASSERT_TRUE(run.WaitForErr("running until interrupted", std::chrono::seconds(30))) << run.Err();
+        run.Signal(c.signal);
+        bool signalled = true;
+        auto r = run.Finish(std::chrono::seconds(30), &signalled);
+        EXPECT_FALSE(signalled) << "the game left its loop instead of dying of the signal";
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        auto lines = r.ErrLines();
+        ASSERT_GE(lines.size(), 3u) << r.err;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                             "info: no --frames or --seconds: running until interrupted (Ctrl+C)"),
+                  1);
+        EXPECT_EQ(lines[lines.size() - 2], c.line);
+        EXPECT_EQ(lines.back().rfind("info: ran ", 0), 0u) << lines.back();
+        EXPECT_NE(lines.back().find(" s of game time"), std::string::npos) << lines.back();
+    }
+}
+
+TEST_F(CommandLine, UnknownScriptCommandNamesTheLineAndTheKnownCommands) {
+    const std::string script = Write("typo.txt", "wait 1\n\nclik 10 10\n");
+    auto args = Base();
+    args.insert(args.end(), {"--input", script});
+    auto r = RunScour(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(script + ":3: unknown command \"clik\" (known: wait, down, move, up, click, drag, "
+                                  "click-ui, wait-state, quit)"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(CommandLine, TheDocumentedExampleScriptRuns) {
+    const std::string example = std::string(SCOUR_SOURCE_DIR) + "/docs/examples/wipe.txt";
+    const std::string text = testing_support::ReadAll(example);
+    ASSERT_FALSE(text.empty()) << example;
+    EXPECT_NE(testing_support::ReadAll(std::string(SCOUR_SOURCE_DIR) + "/docs/INPUT_SCRIPTS.md").find(text),
+              std::string::npos)
+        << "docs/INPUT_SCRIPTS.md shows the example as it is";
+    auto args = Base();
+    args.insert(args.end(), {"--input", example});
+    auto r = RunScour(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    for (const auto& l : r.ErrLines()) EXPECT_NE(l.rfind("error:", 0), 0u) << l;
+    // Click 2, wait 30, drag 60 + 2, wait 30.
+    EXPECT_EQ(r.ErrLines().back(), "info: ran 124 frames, 2.07 s of game time");
 }
 
 TEST_F(CommandLine, TraceRecordsTheSceneLoad) {

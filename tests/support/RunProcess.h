@@ -1,13 +1,17 @@
 #pragma once
 // Runs the real scour executable (or any command) and collects its exit code and output.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testing_support {
@@ -54,5 +58,100 @@ inline ProcessResult RunScour(const std::vector<std::string>& args) {
     std::filesystem::remove(base.string() + ".err");
     return r;
 }
+
+// SCOUR_BINARY running in the background, for tests that signal it. Its standard output and error go
+// to files; standard input is /dev/null. A process still running at destruction is killed.
+class RunningScour {
+  public:
+    explicit RunningScour(const std::vector<std::string>& args) {
+        static int counter = 0;
+        base = (std::filesystem::temp_directory_path() /
+                ("scour-bg-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+                   .string();
+        // Everything the child needs is made before fork: between fork and exec it only calls
+        // async-signal-safe functions.
+        std::vector<std::string> argv{SCOUR_BINARY};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> raw;
+        for (auto& a : argv) raw.push_back(a.data());
+        raw.push_back(nullptr);
+        const std::string outFile = base + ".out", errFile = base + ".err";
+        pid = ::fork();
+        if (pid == 0) {
+            // The test runner may have ignored or blocked these; the game starts as from a shell.
+            ::signal(SIGINT, SIG_DFL);
+            ::signal(SIGTERM, SIG_DFL);
+            sigset_t none;
+            sigemptyset(&none);
+            ::sigprocmask(SIG_SETMASK, &none, nullptr);
+            const int in = ::open("/dev/null", O_RDONLY);
+            const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (in < 0 || out < 0 || err < 0) ::_exit(126);
+            ::dup2(in, 0);
+            ::dup2(out, 1);
+            ::dup2(err, 2);
+            ::execv(raw[0], raw.data());
+            ::_exit(127);
+        }
+    }
+    ~RunningScour() {
+        if (pid > 0 && !finished) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        std::filesystem::remove(base + ".out");
+        std::filesystem::remove(base + ".err");
+    }
+    RunningScour(const RunningScour&) = delete;
+    RunningScour& operator=(const RunningScour&) = delete;
+
+    bool Started() const { return pid > 0; }
+    std::string Err() const { return ReadAll(base + ".err"); }
+
+    // True once standard error holds the text; false if the process ended or time ran out first.
+    bool WaitForErr(const std::string& text, std::chrono::milliseconds timeout) {
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < until) {
+            if (Err().find(text) != std::string::npos) return true;
+            if (!finished && ::waitpid(pid, &status, WNOHANG) == pid) finished = true;
+            if (finished) return Err().find(text) != std::string::npos;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    void Signal(int signal) const { ::kill(pid, signal); }
+
+    // Waits for the end (killing the process after the timeout). exitCode is -1 unless it exited by
+    // itself; `signalled` is true when a signal ended it.
+    ProcessResult Finish(std::chrono::milliseconds timeout, bool* signalled = nullptr) {
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        while (!finished && std::chrono::steady_clock::now() < until) {
+            if (::waitpid(pid, &status, WNOHANG) == pid)
+                finished = true;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!finished) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            finished = true;
+            status = -1;
+        }
+        ProcessResult r;
+        r.exitCode = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (signalled) *signalled = status != -1 && WIFSIGNALED(status);
+        r.out = ReadAll(base + ".out");
+        r.err = ReadAll(base + ".err");
+        return r;
+    }
+
+  private:
+    std::string base;
+    pid_t pid = -1;
+    int status = 0;
+    bool finished = false;
+};
 
 }  // namespace testing_support

@@ -7,7 +7,7 @@
 
 #include "engine/core/TagsAndLayers.h"
 #include "engine/platform/Paths.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/runtime/FrameLoop.h"
 #include "game/core/GameRegistry.h"
 
 namespace scour::test {

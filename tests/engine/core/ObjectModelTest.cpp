@@ -9,7 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/runtime/FrameLoop.h"
 
 using namespace engine;
 

@@ -29,7 +29,9 @@ TEST(InputScript, BadLinesNameFileAndLine) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"wait 2\njump 1 2\n", "s.txt:2: unknown command \"jump\""},
+        {"wait 2\njump 1 2\n",
+         "s.txt:2: unknown command \"jump\" (known: wait, down, move, up, click, drag, click-ui, wait-state, "
+         "quit)"},
         {"# note\nclick 10\n", "s.txt:2: expected: click X Y"},
         {"drag 0 0 10 10 0", "s.txt:1: expected: drag X1 Y1 X2 Y2 N (N at least 1)"},
         {"wait -1", "s.txt:1: expected: wait N (frames)"},
@@ -40,6 +42,22 @@ TEST(InputScript, BadLinesNameFileAndLine) {
         EXPECT_FALSE(InputScript::Parse(c.text, "s.txt", error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(InputScript, EveryCommandTheErrorListsIsKnown) {
+    std::string known = InputScript::KNOWN_COMMANDS;
+    int words = 0;
+    for (size_t at = 0; at < known.size();) {
+        size_t comma = known.find(", ", at);
+        const std::string word =
+            known.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        std::string error;
+        InputScript::Parse(word + "\n", "s.txt", error);
+        EXPECT_EQ(error.find("unknown command"), std::string::npos) << word << ": " << error;
+        ++words;
+        at = comma == std::string::npos ? known.size() : comma + 2;
+    }
+    EXPECT_EQ(words, 9);
 }
 
 TEST(InputScript, ClickAndDragSpanTheirFrames) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,8 +13,10 @@
 #include <bit>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -263,7 +266,6 @@ TEST(PreferenceStoreTest, AnUnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
              WriteFile(f, std::string(8192, '\x01'));
              WriteFile(f.string() + "-wal", "not a journal either");
          }},
-        {"a folder in the way", [](const auto& f) { std::filesystem::create_directory(f); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -377,6 +379,246 @@ TEST(PreferenceStoreTest, AFileLockedByAnotherProgramIsLeftAloneNotMovedAside) {
     PreferenceStore later(file);
     EXPECT_FALSE(later.InMemory());
     EXPECT_EQ(later.GetInt("level", 0), 3) << "the player's values are still there";
+}
+
+// What a store opening looked like: where its values live, its error lines, and the files of its
+// folder with their bytes.
+struct Opening {
+    bool inMemory = false;
+    std::vector<std::string> errors;
+};
+
+// Each file of the folder with its size and a hash of its bytes.
+std::map<std::string, std::string> FolderFiles(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        if (!e.is_regular_file()) {
+            files[e.path().filename().string()] = "(not a file)";
+            continue;
+        }
+        const std::string bytes = ReadFile(e.path());
+        files[e.path().filename().string()] =
+            std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
+    }
+    return files;
+}
+
+Opening Open(const std::filesystem::path& file) {
+    LogCapture capture;
+    PreferenceStore store(file);
+    return {store.InMemory(), capture.Messages(LogLevel::Error)};
+}
+
+// A player account of its own for the tests that need the permissions of an ordinary user.
+constexpr uid_t kPlayer = 54321;
+
+// Runs `fn` in a child process under the player account and gives back what it wrote to the pipe;
+// nothing when the account cannot be taken (then the caller skips).
+std::optional<std::string> AsPlayer(const std::function<std::string()>& fn) {
+    if (::geteuid() != 0) return std::nullopt;
+    int fds[2];
+    if (::pipe(fds) != 0) return std::nullopt;
+    pid_t child = ::fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        ::close(fds[0]);
+        if (::setgid(kPlayer) != 0 || ::setuid(kPlayer) != 0) ::_exit(5);
+        const std::string out = fn();
+        if (::write(fds[1], out.data(), out.size()) != static_cast<ssize_t>(out.size())) ::_exit(6);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return out;
+}
+
+// The opening as the player saw it, in one text: "memory" or "file", then one error line each.
+std::string Describe(const Opening& o) {
+    std::string s = o.inMemory ? "memory\n" : "file\n";
+    for (const auto& e : o.errors) s += e + "\n";
+    return s;
+}
+
+void ChownTree(const std::filesystem::path& p, uid_t uid) {
+    ASSERT_EQ(::chown(p.c_str(), uid, uid), 0) << p;
+    if (std::filesystem::is_directory(p)) {
+        for (const auto& e : std::filesystem::recursive_directory_iterator(p))
+            ASSERT_EQ(::lchown(e.path().c_str(), uid, uid), 0) << e.path();
+    }
+}
+
+// A store that cannot be used this run for a reason other than damage: every file stays as it was,
+// the values live in memory with one error line that says why and that nothing will be saved, and the
+// next run finds the player's values.
+void ExpectLeftAloneInMemory(const std::string& seen, const std::map<std::string, std::string>& before,
+                             const std::filesystem::path& folder) {
+    EXPECT_TRUE(seen.starts_with("memory\n")) << seen;
+    const auto lines = std::count(seen.begin(), seen.end(), '\n');
+    EXPECT_EQ(lines, 2) << "one error line: " << seen;
+    EXPECT_NE(seen.find("nothing will be saved"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("moved it aside"), std::string::npos) << seen;
+    EXPECT_EQ(FolderFiles(folder), before) << "every file is left as it was";
+}
+
+// Makes a store with the player's values in `folder`, owned by the player.
+void MakePlayersStore(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    {
+        PreferenceStore store(folder / "prefs.sqlite3");
+        ASSERT_TRUE(store.SetInt("level", 3));
+        ASSERT_TRUE(store.SetString("LastSignedTime", "yesterday"));
+    }
+    ChownTree(folder, kPlayer);
+}
+
+std::string PlayersLevel(const std::filesystem::path& file) {
+    auto out = AsPlayer([&] {
+        PreferenceStore store(file);
+        return std::string(store.InMemory() ? "memory " : "file ") + std::to_string(store.GetInt("level", 0));
+    });
+    return out.value_or("(cannot run as the player)");
+}
+
+// A folder is no damaged database: it is left where it is, whatever it holds.
+TEST(PreferenceStoreTest, AFolderWhereTheFileShouldBeIsLeftAlone) {
+    TempFolder tmp;
+    const auto file = tmp / "prefs.sqlite3";
+    std::filesystem::create_directory(file);
+    WriteFile(file / "notes.txt", "the player's own notes");
+    const auto before = FolderFiles(tmp.Path());
+    ExpectLeftAloneInMemory(Describe(Open(file)), before, tmp.Path());
+    EXPECT_EQ(ReadFile(file / "notes.txt"), "the player's own notes");
+}
+
+TEST(PreferenceStoreTest, AFolderThePlayerCannotWriteLeavesTheStoreAsItIs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the check as an ordinary user";
+    TempFolder tmp;
+    ASSERT_EQ(::chmod(tmp.Path().c_str(), 0755), 0);
+    const auto folder = tmp / "data";
+    MakePlayersStore(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0500), 0);
+    const auto before = FolderFiles(folder);
+
+    auto seen = AsPlayer([&] { return Describe(Open(folder / "prefs.sqlite3")); });
+    if (!seen) GTEST_SKIP() << "cannot run a child process as uid " << kPlayer;
+    ExpectLeftAloneInMemory(*seen, before, folder);
+    EXPECT_NE(seen->find(folder.string()), std::string::npos) << *seen;
+
+    ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    EXPECT_EQ(PlayersLevel(folder / "prefs.sqlite3"), "file 3") << "the player's values are still there";
+}
+
+TEST(PreferenceStoreTest, JournalFilesOfAnotherOwnerLeaveTheStoreAsItIs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give files to another owner";
+    TempFolder tmp;
+    ASSERT_EQ(::chmod(tmp.Path().c_str(), 0755), 0);
+    const auto folder = tmp / "data";
+    MakePlayersStore(folder);
+    // Left by a run under another account (the journal files of a store open elsewhere).
+    const auto file = folder / "prefs.sqlite3";
+    for (const char* suffix : {"-wal", "-shm"}) {
+        WriteFile(file.string() + suffix, "");
+        ASSERT_EQ(::chmod((file.string() + suffix).c_str(), 0600), 0);
+        ASSERT_EQ(::chown((file.string() + suffix).c_str(), 65534, 65534), 0);  // nobody
+    }
+    const auto before = FolderFiles(folder);
+
+    auto seen = AsPlayer([&] { return Describe(Open(file)); });
+    if (!seen) GTEST_SKIP() << "cannot run a child process as uid " << kPlayer;
+    ExpectLeftAloneInMemory(*seen, before, folder);
+
+    for (const char* suffix : {"-wal", "-shm"}) ASSERT_EQ(::unlink((file.string() + suffix).c_str()), 0);
+    EXPECT_EQ(PlayersLevel(file), "file 3") << "the player's values are still there";
+}
+
+// Unmounts at the end of the test.
+struct Mount {
+    std::filesystem::path at;
+    std::string error;
+    Mount(const std::filesystem::path& dir, const char* options) : at(dir) {
+        std::filesystem::create_directories(dir);
+        if (::mount("scour-test", dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) != 0) {
+            error = std::strerror(errno);
+            at.clear();
+        }
+    }
+    ~Mount() {
+        if (!at.empty()) ::umount2(at.c_str(), MNT_DETACH);
+    }
+};
+
+TEST(PreferenceStoreTest, AFullDiskLeavesTheStoreAsItIs) {
+    TempFolder tmp;
+    Mount disk(tmp / "disk", "size=512k,mode=0700");
+    if (disk.at.empty()) GTEST_SKIP() << "cannot mount a small tmpfs here (" << disk.error << ")";
+    const auto file = disk.at / "prefs.sqlite3";
+    {
+        PreferenceStore store(file);
+        ASSERT_FALSE(store.InMemory());
+        ASSERT_TRUE(store.SetInt("level", 3));
+    }
+    // Fill the disk to the last byte.
+    {
+        std::ofstream filler(disk.at / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
+    }
+    {
+        std::ofstream crumbs(disk.at / "crumbs", std::ios::binary);
+        while (crumbs.put('c')) crumbs.flush();
+    }
+    const auto before = FolderFiles(disk.at);
+
+    ExpectLeftAloneInMemory(Describe(Open(file)), before, disk.at);
+
+    std::filesystem::remove(disk.at / "filler");
+    PreferenceStore later(file);
+    EXPECT_FALSE(later.InMemory());
+    EXPECT_EQ(later.GetInt("level", 0), 3) << "the player's values are still there";
+}
+
+TEST(PreferenceStoreTest, AReadOnlyOpeningCreatesNoFile) {
+    TempFolder tmp;
+    const auto folder = tmp / "data";
+    LogCapture capture;
+    {
+        PreferenceStore store(folder / "prefs.sqlite3", PreferenceStore::Access::ReadOnly);
+        EXPECT_TRUE(store.Entries().empty());
+        EXPECT_FALSE(store.HasKey("level"));
+        EXPECT_FALSE(store.Unavailable()) << "a store that was never written is empty, not broken";
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder)) << "neither the folder nor the file is made";
+    EXPECT_TRUE(capture.Messages(LogLevel::Error).empty());
+
+    // A damaged file is not moved aside by a reader, which only says why it cannot read.
+    std::filesystem::create_directories(folder);
+    WriteFile(folder / "prefs.sqlite3", "not a database");
+    const auto before = FolderFiles(folder);
+    PreferenceStore store(folder / "prefs.sqlite3", PreferenceStore::Access::ReadOnly);
+    EXPECT_TRUE(store.Unavailable());
+    EXPECT_EQ(FolderFiles(folder), before);
+    EXPECT_EQ(capture.Messages(LogLevel::Error).size(), 1u);
+
+    // A good store is read as it is, and reading leaves no journal files behind.
+    std::filesystem::remove(folder / "prefs.sqlite3");
+    {
+        PreferenceStore writer(folder / "prefs.sqlite3");
+        ASSERT_TRUE(writer.SetInt("level", 2));
+    }
+    const auto stored = FolderFiles(folder);
+    {
+        PreferenceStore reader(folder / "prefs.sqlite3", PreferenceStore::Access::ReadOnly);
+        EXPECT_FALSE(reader.Unavailable());
+        EXPECT_EQ(reader.GetInt("level", 0), 2);
+    }
+    EXPECT_EQ(FolderFiles(folder), stored);
 }
 
 // The writer reports every write that returned to it; after a SIGKILL at any moment the file must be

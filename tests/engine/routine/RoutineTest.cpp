@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/routine/RoutineScheduler.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/time/Time.h"
 
 using namespace engine;

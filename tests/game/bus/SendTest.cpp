@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/log/Trace.h"
+#include "engine/object/Object.h"
+#include "engine/runtime/FrameLoop.h"
 
 namespace scour {
 namespace {
@@ -343,6 +346,125 @@ TEST_F(SendTest, EverySendIsTracedWithItsTypeAndPayload) {
     EXPECT_EQ(lines[1]["type"], "SignChane");
     EXPECT_EQ(lines[1]["payload"], nlohmann::json::array());
     EXPECT_EQ(TakeLog(), (Names{"a"}));
+}
+
+// A component that hears the bus and writes into a shared log; it never unregisters by itself.
+struct Listener : engine::Component {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    void On(const Payload&) { log->push_back(name); }
+    BroadcastCallBack Cb() { return BroadcastCallBack::Of<&Listener::On>(this); }
+};
+
+Listener* AddListener(engine::GameObject& go, const std::string& name, std::vector<std::string>& log) {
+    auto* l = static_cast<Listener*>(go.AddComponent(std::make_unique<Listener>()));
+    l->name = name;
+    l->log = &log;
+    return l;
+}
+
+TEST_F(SendTest, AComponentDestroyedWithoutUnregisteringIsNeverCalledAndIsDropped) {
+    // Destroyed at once, at the end of the frame, and with its object: in each case the handler goes
+    // without the component having unregistered (before, the bus called into freed memory).
+    struct Case {
+        const char* how;
+        std::function<void(engine::GameObject&, Listener&)> destroy;
+    };
+    const Case cases[] = {
+        {"DestroyImmediate(component)",
+         [](engine::GameObject&, Listener& l) { engine::DestroyImmediate(&l); }},
+        {"DestroyImmediate(object)",
+         [](engine::GameObject& go, Listener&) { engine::DestroyImmediate(&go); }},
+        {"Destroy(object) + end of frame",
+         [](engine::GameObject& go, Listener&) {
+             engine::Destroy(&go);
+             engine::FrameLoop::Step(1.0f / 60);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        engine::GameObject* go = engine::GameObject::Create("Hud");
+        Listener* dead = AddListener(*go, "dead", log);
+        engine::GameObject* keeper = engine::GameObject::Create("Keeper");
+        Listener* alive = AddListener(*keeper, "alive", log);
+        Send::RegisterMsg(SendType::ScoreChange, dead->Cb());
+        Send::RegisterMsg(SendType::ScoreChange, alive->Cb());
+
+        c.destroy(*go, *dead);
+        EXPECT_EQ(Send::Instance().HandlerCount(SendType::ScoreChange), 1u);
+        Send::SendMsg(SendType::ScoreChange, {1});
+        EXPECT_EQ(TakeLog(), (Names{"alive"}));
+        EXPECT_EQ(Send::Instance().StoredCount(SendType::ScoreChange), 1u) << "the dead entry is dropped";
+
+        Send::UnregisterMsg(SendType::ScoreChange, alive->Cb());
+        engine::DestroyImmediate(keeper);
+        engine::FrameLoop::Step(1.0f / 60);
+    }
+}
+
+TEST_F(SendTest, AReceiverDestroyedByAnEarlierHandlerOfTheSameSendIsSkipped) {
+    engine::GameObject* go = engine::GameObject::Create("Window");
+    Listener* victim = AddListener(*go, "victim", log);
+    Handler& killer = Make("killer");
+    killer.action = [go](const Payload&) { engine::DestroyImmediate(go); };
+    Send::RegisterMsg(SendType::GoldChange, killer.Cb());
+    Send::RegisterMsg(SendType::GoldChange, victim->Cb());
+
+    Send::SendMsg(SendType::GoldChange, {1});
+    EXPECT_EQ(TakeLog(), (Names{"killer"}));
+    Send::UnregisterMsg(SendType::GoldChange, killer.Cb());
+    EXPECT_EQ(Send::Instance().StoredCount(SendType::GoldChange), 0u);
+}
+
+TEST_F(SendTest, ARegistrationHandleUnregistersWhenItGoesAndMovesWithItsHolder) {
+    Handler& a = Make("a");
+    Handler& b = Make("b");
+    std::vector<MsgRegistration> held;
+    {
+        MsgRegistration first = Send::Register(SendType::RoleChange, a.Cb());
+        EXPECT_TRUE(first.Active());
+        held.push_back(std::move(first));
+        EXPECT_FALSE(first.Active())
+            << "a moved-from handle must not unregister";  // NOLINT(bugprone-use-after-move)
+        MsgRegistration scoped = Send::Register(SendType::RoleChange, b.Cb());
+        Send::SendMsg(SendType::RoleChange, {1});
+        EXPECT_EQ(TakeLog(), (Names{"a", "b"}));
+    }
+    Send::SendMsg(SendType::RoleChange, {1});
+    EXPECT_EQ(TakeLog(), (Names{"a"})) << "b's handle went out of scope";
+
+    // A second handle for a handler already registered is empty, so ending it leaves the first alone.
+    MsgRegistration duplicate = Send::Register(SendType::RoleChange, a.Cb());
+    EXPECT_FALSE(duplicate.Active());
+    duplicate.Reset();
+    Send::SendMsg(SendType::RoleChange, {1});
+    EXPECT_EQ(TakeLog(), (Names{"a"}));
+
+    // Ended during a delivery, it behaves as UnregisterMsg: a later handler still hears this message.
+    MsgRegistration later = Send::Register(SendType::RoleChange, b.Cb());
+    a.action = [&held](const Payload&) { held.clear(); };
+    Send::SendMsg(SendType::RoleChange, {1});
+    EXPECT_EQ(TakeLog(), (Names{"a", "b"}));
+    Send::SendMsg(SendType::RoleChange, {1});
+    EXPECT_EQ(TakeLog(), (Names{"b"}));
+}
+
+TEST_F(SendTest, AHandleThatOutlivesItsObjectLeavesTheNextObjectAtThatAddressAlone) {
+    // Two components of the same type made one after the other often share an address: ending the
+    // first one's handle after it died must not end the second one's registration.
+    engine::GameObject* go = engine::GameObject::Create("Window");
+    Listener* first = AddListener(*go, "first", log);
+    MsgRegistration stale = Send::Register(SendType::GoldChange, first->Cb());
+    engine::DestroyImmediate(first);
+    engine::FrameLoop::Step(1.0f / 60);  // frees its memory
+    Listener* second = AddListener(*go, "second", log);
+    MsgRegistration fresh = Send::Register(SendType::GoldChange, second->Cb());
+    EXPECT_TRUE(fresh.Active());
+    stale.Reset();
+    Send::SendMsg(SendType::GoldChange, {1});
+    EXPECT_EQ(TakeLog(), (Names{"second"}));
+    fresh.Reset();
+    engine::DestroyImmediate(go);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Screen.h"

@@ -1,3 +1,11 @@
+#include <filesystem>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TagsAndLayers.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "game/core/ToolMgr.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +18,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
-#include "engine/time/FrameLoop.h"
+#include "engine/runtime/FrameLoop.h"
 
 namespace scour {
 namespace {
@@ -207,6 +215,35 @@ TEST(ToolMgrTest, DelayCallBackCallsAfterTheDelayOfGameTime) {
     EXPECT_EQ(calls, 1);
     for (int i = 0; i < 10; ++i) engine::FrameLoop::Step(0.1f);
     EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+}  // namespace scour
+
+namespace scour {
+namespace {
+
+TEST(ToolMgrRayTest, RayToPointFindsTheLayerUnderTheScreenPointWithinTheDistance) {
+    engine::Screen::SetSize(720, 1280);
+    engine::TagsAndLayers::Load(std::filesystem::path(SCOUR_SOURCE_DIR) /
+                                "assets");  // the game's layer names
+    engine::GameObject* eye = engine::GameObject::Create("NormalCa");
+    auto* camera = eye->AddComponent<engine::Camera>();
+    // A wall 5 ahead on the layer "Tool".
+    engine::GameObject* wall = engine::GameObject::Create("Wall");
+    wall->GetTransform().SetPosition({0, 0, 5});
+    wall->GetTransform().SetLocalScale({10, 10, 0.2f});
+    wall->AddComponent<engine::BoxCollider>();
+    wall->SetLayer(engine::TagsAndLayers::NameToLayer("Tool"));
+    const engine::Vec2 centre(360, 640);
+    const auto hit = ToolMgr::RayToPoint(centre, 100, "Tool", *camera);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->z, 4.9f, 1e-3f);
+    EXPECT_FALSE(ToolMgr::RayToPoint(centre, 4, "Tool", *camera)) << "beyond the distance";
+    EXPECT_FALSE(ToolMgr::RayToPoint(centre, 100, "Blood", *camera)) << "another layer";
+    EXPECT_FALSE(ToolMgr::RayToPoint(centre, 100, "NoSuchLayer", *camera));
+    engine::DestroyImmediate(eye);
+    engine::DestroyImmediate(wall);
 }
 
 }  // namespace

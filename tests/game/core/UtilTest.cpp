@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Text.h"
 #include "tests/support/TestWorld.h"
 
 namespace scour {
@@ -64,6 +65,33 @@ TEST_F(UtilTest, AddMissingComponentAttachesOnlyWhenMissing) {
     EXPECT_EQ(side->GetComponents<engine::AudioSource>().size(), 1u);
     EXPECT_EQ(Util::AddMissingComponent<engine::AudioSource>(static_cast<engine::Component*>(nullptr)),
               nullptr);
+}
+
+}  // namespace
+}  // namespace scour
+
+namespace scour {
+namespace {
+
+TEST(UtilWidgetsTest, TextAlphaAndColourSettersKeepWhatTheyDoNotSet) {
+    engine::GameObject* go = engine::GameObject::Create("Label");
+    auto* text = go->AddComponent<engine::Text>();
+    text->SetColor(engine::Color(0.2f, 0.4f, 0.6f, 0.8f));
+    Util::SetText(text, 0.5f);
+    EXPECT_EQ(text->GetText(), "0.5");
+    Util::SetText(text, 3.0f);
+    EXPECT_EQ(text->GetText(), "3");
+    Util::SetText(text, 2024, 3, 7);
+    EXPECT_EQ(text->GetText(), "2024-3-7") << "no leading zeros";
+    Util::SetAlpha(text, 0.25f);
+    EXPECT_EQ(text->GetColor(), engine::Color(0.2f, 0.4f, 0.6f, 0.25f));
+    Util::SetRGB(text, engine::Color(1, 0, 0, 0));
+    EXPECT_EQ(text->GetColor(), engine::Color(1, 0, 0, 0.25f)) << "the element's alpha stays";
+    // A missing element is no error.
+    Util::SetText(nullptr, 1.0f);
+    Util::SetAlpha(nullptr, 1.0f);
+    Util::SetRGB(nullptr, engine::Color(1.0f));
+    engine::DestroyImmediate(go);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(TablesCommandTest, PrintsRowsInFileOrderThenRecordsInKeyOrder) {
                              "lonely\r\n"
                              "abc\tPlatinum\tx\r\n");
     CommandRun r = RunScour(folder, "tables --log-format plain --as shop " + Quote(file));
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << "the checker fails on its error lines: " << r.err;
     EXPECT_THAT(
         r.out,
         ElementsAre(
@@ -103,6 +103,66 @@ TEST(TablesCommandTest, StrayBytesInACellStillGiveJsonLines) {
     ASSERT_EQ(r.out.size(), 2u);
     for (const std::string& line : r.out) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
     EXPECT_EQ(nlohmann::json::parse(r.out[1])["record"]["RewardNum"], 0);
+}
+
+TEST(TablesCommandTest, TheCheckerFailsOnAnyErrorLineAndSaysWhenATableIsEmpty) {
+    struct Case {
+        const char* what;
+        const char* text;
+        int status;
+        const char* says;  // in standard error; null for no error line at all
+    };
+    const Case cases[] = {
+        {"a clean table", "n\nTaskId\tTaskType\tCondition\n1001\tBestScore\t500\n", 0, nullptr},
+        {"a bad enumeration name", "n\nTaskId\tTaskType\tCondition\n1001\tWorstScore\t500\n", 1,
+         "WorstScore"},
+        {"a duplicate key", "n\nTaskId\tTaskType\tCondition\n1\tBestScore\t5\n1\tBestScore\t6\n", 1, "键:1"},
+        {"nothing at all", "", 1, "no header"},
+        {"notes only", "the notes line\n", 1, "no header"},
+        {"a blank field-name line", "n\n \t \nTaskId\tTaskType\n", 1, "no header"},
+        {"a header and no rows", "n\nTaskId\tTaskType\tCondition\n", 1, "no rows"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempFolder folder;
+        auto file = folder.Write("task.txt", c.text);
+        CommandRun r = RunScour(folder, "tables --log-format plain --as task " + Quote(file));
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.says) {
+            EXPECT_THAT(r.err, HasSubstr(c.says));
+        } else {
+            EXPECT_THAT(r.err, ::testing::Not(HasSubstr("error:")));
+        }
+        if (std::string_view(c.says ? c.says : "").starts_with("no ")) {
+            EXPECT_THAT(r.err, HasSubstr("error: tables: " + file.string() + ": " + c.says));
+        }
+    }
+}
+
+TEST(TablesCommandTest, AWideTablePrintsEveryFieldInColumnOrder) {
+    // 20,000 columns: the fields of each row come out whole and in the order of the header.
+    const int columns = 20000;
+    std::string notes, names, row;
+    for (int i = 0; i < columns; ++i) {
+        const char* tab = i + 1 < columns ? "\t" : "\n";
+        notes += "note" + std::to_string(i) + tab;
+        names += "F" + std::to_string(i) + tab;
+        row += (i == 0 ? std::string("key") : std::to_string(i * 7)) + tab;
+    }
+    testing_support::TempFolder folder;
+    auto file = folder.Write("wide.txt", notes + names + row);
+    CommandRun r = RunScour(folder, "tables " + Quote(file));
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.out.size(), 1u);
+    const auto j = nlohmann::ordered_json::parse(r.out[0]);
+    EXPECT_EQ(j["row"], "key");
+    ASSERT_EQ(j["fields"].size(), static_cast<size_t>(columns));
+    int i = 0;
+    for (const auto& [name, value] : j["fields"].items()) {
+        ASSERT_EQ(name, "F" + std::to_string(i));
+        ASSERT_EQ(value, i == 0 ? std::string("key") : std::to_string(i * 7));
+        ++i;
+    }
 }
 
 TEST(TablesCommandTest, HelpCarriesTheDesignersNotesAndBadUsageFails) {

@@ -1,0 +1,262 @@
+// A drawn frame of the window build on SDL's offscreen driver (EGL, Mesa's llvmpipe: the CPU draws),
+// side by side with the floor: a bare program on the same context that clears and draws one textured
+// quad. The room: a camera, two lights, a textured 10x10 floor, 30 boxes, 5 transparent panes, a canvas
+// of 20 images and 4 texts. BM_GameFrame is Runtime::RunFrame (poll, the frame's steps, draw, swap);
+// BM_WipeFrame the same while a 32x32 square of the floor's 512x512 texture changes every frame (the
+// wipe brush's upload). Each iteration ends with glFinish, so the drawing itself is counted. The last
+// lines are the ratios of the medians, as "ratio: <what> = <number>".
+//
+//   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build-rel --target bench_render && ./build-rel/bench/bench_render --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/support/RatioReporter.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/desktop/DesktopBackend.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+std::unique_ptr<DesktopBackend> backend;
+std::unique_ptr<Texture2D> floorTexture;
+
+GameObject* MakeMesh(const char* name, PrimitiveType type, Vec3 at, Vec3 scale, Color c,
+                     const char* shader = "opaque") {
+    GameObject* go = GameObject::Create(name);
+    go->GetTransform().SetPosition(at);
+    go->GetTransform().SetLocalScale(scale);
+    go->AddComponent<MeshFilter>()->SetMesh(Mesh::Primitive(type));
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->GetMaterial().color = c;
+    r->GetMaterial().shader = shader;
+    return go;
+}
+
+void MakeRoom() {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->GetTransform().SetPosition(Vec3(0, 6, -9));
+    cam->GetTransform().SetLocalEulerAngles(Vec3(30, 0, 0));
+    cam->AddComponent<Camera>();
+    GameObject* sun = GameObject::Create("Sun");
+    sun->GetTransform().SetLocalEulerAngles(Vec3(50, 30, 0));
+    sun->AddComponent<Light>();
+    GameObject* sky = GameObject::Create("Sky");
+    sky->AddComponent<Light>()->lightType = LightType::Ambient;
+
+    floorTexture = std::make_unique<Texture2D>("Floor", 512, 512);
+    std::vector<Color> tiles(512 * 512);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x)
+            tiles[y * 512 + x] = ((x / 64 + y / 64) % 2) ? Color(0.8f) : Color(0.5f);
+    floorTexture->SetPixels(tiles);
+    floorTexture->Apply();
+    MakeMesh("Floor", PrimitiveType::Plane, Vec3(0), Vec3(1), Color(1))
+        ->GetComponent<MeshRenderer>()
+        ->GetMaterial()
+        .SetMainTexture(floorTexture.get());
+    for (int i = 0; i < 30; ++i)
+        MakeMesh("Box", i % 3 ? PrimitiveType::Box : PrimitiveType::Sphere,
+                 Vec3(static_cast<float>(i % 6) - 2.5f, 0.5f, static_cast<float>(i / 6) - 2.0f), Vec3(0.6f),
+                 Color(0.2f + 0.02f * i, 0.5f, 0.7f, 1));
+    for (int i = 0; i < 5; ++i)
+        MakeMesh("Pane", PrimitiveType::Quad, Vec3(static_cast<float>(i) - 2.0f, 1.5f, -3.0f), Vec3(0.8f),
+                 Color(1, 1, 1, 0.4f), "transparent");
+
+    GameObject* canvas = GameObject::Create<RectTransform>("Hud");
+    canvas->AddComponent<Canvas>();
+    for (int i = 0; i < 24; ++i) {
+        GameObject* e = GameObject::Create<RectTransform>(i < 20 ? "Icon" : "Label");
+        e->GetTransform().SetParent(&canvas->GetTransform(), false);
+        auto& rt = static_cast<RectTransform&>(e->GetTransform());
+        rt.SetSizeDelta(i < 20 ? Vec2(80, 80) : Vec2(600, 60));
+        rt.SetAnchoredPosition(i < 20 ? Vec2(-300 + (i % 5) * 150, 500 - (i / 5) * 100)
+                                      : Vec2(0, -300 - (i - 20) * 80));
+        if (i < 20) {
+            e->AddComponent<Image>()->SetColor(Color(1, 0.8f, 0.2f, 0.9f));
+        } else {
+            auto* t = e->AddComponent<Text>();
+            t->SetText("Level 12   Coins 3,450");
+            t->SetFontSize(40);
+        }
+    }
+}
+
+void Finish(benchmark::State& state) {
+    glFinish();
+    if (!state.counters.count("pixels"))
+        state.counters["pixels"] = backend->PixelWidth() * backend->PixelHeight();
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    Runtime& runtime = Runtime::Current();
+    for (auto _ : state) {
+        runtime.RunFrame();
+        Finish(state);
+    }
+}
+
+void BM_WipeFrame(benchmark::State& state) {
+    Runtime& runtime = Runtime::Current();
+    int n = 0;
+    for (auto _ : state) {
+        const int x0 = (n * 37) % 480, y0 = (n * 91) % 480;
+        ++n;
+        const Color c = n % 2 ? Color(1, 0, 0, 1) : Color(0.8f);
+        for (int y = y0; y < y0 + 32; ++y)
+            for (int x = x0; x < x0 + 32; ++x) floorTexture->SetPixel(x, y, c);
+        floorTexture->Apply();
+        runtime.RunFrame();
+        Finish(state);
+    }
+}
+
+// The floor: one program, one textured quad, clear, draw, swap.
+void BM_BareClearQuad(benchmark::State& state) {
+    const char* vs =
+        "#version 330 core\nlayout(location=0) in vec2 p;out vec2 uv;"
+        "void main(){uv=p*0.5+0.5;gl_Position=vec4(p*0.8,0.0,1.0);}";
+    const char* fs =
+        "#version 330 core\nin vec2 uv;uniform sampler2D t;out vec4 c;void main(){c=texture(t,uv);}";
+    GLuint prog = glCreateProgram();
+    for (auto [type, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+        GLuint sh = glCreateShader(type);
+        glShaderSource(sh, 1, &src, nullptr);
+        glCompileShader(sh);
+        glAttachShader(prog, sh);
+        glDeleteShader(sh);
+    }
+    glLinkProgram(prog);
+    const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    GLuint vao = 0, vbo = 0, tex = 0;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 512, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, floorTexture->Data());
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    for (auto _ : state) {
+        glViewport(0, 0, backend->PixelWidth(), backend->PixelHeight());
+        glClearColor(0.2f, 0.3f, 0.5f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glUseProgram(prog);
+        glBindVertexArray(vao);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        SDL_GL_SwapWindow(window);
+        Finish(state);
+    }
+    glDeleteTextures(1, &tex);
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(prog);
+    glBindVertexArray(0);
+}
+
+// The two texture uploads the renderer makes, on a 1024x1024 texture: the rectangle that Apply changed
+// (100x100, read out of the texture's rows with GL_UNPACK_ROW_LENGTH, as GlRenderer does) against the
+// whole texture (what every frame of wiping would cost without the rectangle). Each ends in glFinish,
+// so the driver's copy is inside the time.
+struct UploadTexture {
+    GLuint id = 0;
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(1024 * 1024 * 4, 128);
+    UploadTexture() {
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1024, 1024, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glFinish();
+    }
+    ~UploadTexture() { glDeleteTextures(1, &id); }
+};
+
+void BM_UploadChangedRect100(benchmark::State& state) {
+    UploadTexture t;
+    int n = 0;
+    for (auto _ : state) {
+        const int x = (n * 97) % 900, y = (n * 61) % 900;
+        ++n;
+        t.pixels[(static_cast<size_t>(y) * 1024 + x) * 4] = static_cast<uint8_t>(n);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 1024);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, x);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, y);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, 100, 100, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        glFinish();
+    }
+}
+
+void BM_UploadWhole1024(benchmark::State& state) {
+    UploadTexture t;
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        t.pixels[static_cast<size_t>(n % 1024) * 4] = static_cast<uint8_t>(n);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1024, 1024, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+        glFinish();
+    }
+}
+
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WipeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareClearQuad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UploadChangedRect100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UploadWhole1024)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::Runtime runtime;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::string error;
+    backend = DesktopBackend::Open(DesktopOptions{}, error);
+    if (!backend) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    runtime.SetBackend(backend.get());
+    MakeRoom();
+    for (int i = 0; i < 3; ++i) runtime.RunFrame();  // uploads, Start
+    bench_support::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::fflush(stdout);
+    bench_support::PrintRatio(reporter, "game frame / bare clear+quad", "BM_GameFrame", "BM_BareClearQuad");
+    bench_support::PrintRatio(reporter, "frame with a 32x32 wipe upload / game frame", "BM_WipeFrame",
+                              "BM_GameFrame");
+    bench_support::PrintRatio(reporter, "whole 1024x1024 upload / changed 100x100 rectangle",
+                              "BM_UploadWhole1024", "BM_UploadChangedRect100");
+    runtime.SetBackend(nullptr);
+    backend.reset();
+    floorTexture.reset();  // an engine object: it goes before the runtime
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,703 @@
+#include "engine/desktop/GlRenderer.h"
+
+#include <epoxy/gl.h>
+#include <stb_easy_font.h>
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+constexpr int MAX_DIRECTIONAL = 4;
+constexpr int FIRST_CHAR = 32, CHAR_COUNT = 224;  // Latin-1 from the space on
+constexpr float BAKE_PIXELS = 64.0f;              // titles stay sharp; smaller text reads from the mipmaps
+constexpr int ATLAS_SIZE = 1024;
+
+constexpr const char* MESH_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUvRect;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    vUv = uUvRect.xy + aUv * uUvRect.zw;
+    gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+}
+)";
+
+constexpr const char* MESH_FS = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform int uLit;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec3 uLightDir[4];
+uniform vec3 uLightColor[4];
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * uColor;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        vec3 light = uAmbient;
+        for (int i = 0; i < uLightCount; ++i) light += uLightColor[i] * max(0.0, dot(n, -uLightDir[i]));
+        c.rgb *= light;
+    }
+    fragColor = c;
+}
+)";
+
+constexpr const char* UI_VS = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* UI_FS = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+GLuint Compile(GLenum type, const char* source) {
+    GLuint sh = glCreateShader(type);
+    glShaderSource(sh, 1, &source, nullptr);
+    glCompileShader(sh);
+    GLint ok = 0;
+    glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(sh, sizeof log, nullptr, log);
+        Log::Error(std::string("renderer: a shader does not compile: ") + log);
+    }
+    return sh;
+}
+
+GLuint Link(const char* vs, const char* fs) {
+    GLuint p = glCreateProgram();
+    GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Log::Error(std::string("renderer: shaders do not link: ") + log);
+    }
+    return p;
+}
+
+struct GpuMesh {
+    std::shared_ptr<const Mesh> mesh;  // kept so that the key stays this mesh's
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+};
+
+struct GpuTexture {
+    Ref<Texture2D> texture;
+    GLuint id = 0;
+    uint64_t version = 0;
+};
+
+struct UiVertex {
+    float x, y, u, v;
+    float r, g, b, a;
+};
+
+// Decodes one UTF-8 character at text[i] and moves i past it; bad bytes give '?'.
+uint32_t NextChar(const std::string& text, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+    const uint8_t c = byte(i++);
+    if (c < 0x80) return c;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+    if (extra < 0) return '?';
+    uint32_t cp = c & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= text.size() || (byte(i) & 0xC0) != 0x80) return '?';
+        cp = (cp << 6) | (byte(i++) & 0x3F);
+    }
+    return cp;
+}
+
+}  // namespace
+
+struct GlRenderer::State {
+    GLuint meshProgram = 0, uiProgram = 0;
+    GLuint uiVao = 0, uiVbo = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const Texture2D*, GpuTexture> textures;
+    std::unique_ptr<Texture2D> white;
+    // The font: baked characters into an atlas (alpha = coverage), or none (bitmap fallback).
+    bool trueType = false;
+    std::array<stbtt_bakedchar, CHAR_COUNT> baked{};
+    std::unique_ptr<Texture2D> atlas;
+    float ascent = 0, lineHeight = BAKE_PIXELS;  // at BAKE_PIXELS
+    std::vector<UiVertex> batch;
+    GLuint batchTexture = 0;
+    int frame = 0;
+    int screenW = 1, screenH = 1;
+
+    // Mesh uniforms.
+    GLint uModel = -1, uViewProj = -1, uNormalMatrix = -1, uUvRect = -1, uColor = -1, uLit = -1,
+          uAmbient = -1, uLightCount = -1, uLightDir = -1, uLightColor = -1, uMeshTexture = -1, uScreen = -1,
+          uUiTexture = -1;
+};
+
+GlRenderer::GlRenderer(const std::string& fontFile) : s(std::make_unique<State>()) {
+    s->meshProgram = Link(MESH_VS, MESH_FS);
+    s->uiProgram = Link(UI_VS, UI_FS);
+    const GLuint mp = s->meshProgram, up = s->uiProgram;
+    s->uModel = glGetUniformLocation(mp, "uModel");
+    s->uViewProj = glGetUniformLocation(mp, "uViewProj");
+    s->uNormalMatrix = glGetUniformLocation(mp, "uNormalMatrix");
+    s->uUvRect = glGetUniformLocation(mp, "uUvRect");
+    s->uColor = glGetUniformLocation(mp, "uColor");
+    s->uLit = glGetUniformLocation(mp, "uLit");
+    s->uAmbient = glGetUniformLocation(mp, "uAmbient");
+    s->uLightCount = glGetUniformLocation(mp, "uLightCount");
+    s->uLightDir = glGetUniformLocation(mp, "uLightDir");
+    s->uLightColor = glGetUniformLocation(mp, "uLightColor");
+    s->uMeshTexture = glGetUniformLocation(mp, "uTexture");
+    s->uScreen = glGetUniformLocation(up, "uScreen");
+    s->uUiTexture = glGetUniformLocation(up, "uTexture");
+
+    glGenVertexArrays(1, &s->uiVao);
+    glGenBuffers(1, &s->uiVbo);
+    glBindVertexArray(s->uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s->uiVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(16));
+    glBindVertexArray(0);
+
+    s->white = std::make_unique<Texture2D>("White", 1, 1, std::vector<uint8_t>{255, 255, 255, 255});
+
+    std::ifstream in(fontFile, std::ios::binary);
+    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!ttf.empty()) {
+        std::vector<unsigned char> coverage(static_cast<size_t>(ATLAS_SIZE) * ATLAS_SIZE);
+        const int r = stbtt_BakeFontBitmap(ttf.data(), 0, BAKE_PIXELS, coverage.data(), ATLAS_SIZE,
+                                           ATLAS_SIZE, FIRST_CHAR, CHAR_COUNT, s->baked.data());
+        stbtt_fontinfo info;
+        if (r != 0 && stbtt_InitFont(&info, ttf.data(), 0)) {
+            int asc = 0, desc = 0, gap = 0;
+            stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+            const float scale = stbtt_ScaleForPixelHeight(&info, BAKE_PIXELS);
+            s->ascent = asc * scale;
+            s->lineHeight = (asc - desc + gap) * scale;
+            // Texture row k is the bitmap's row k (top first): the glyph quads take their v that way.
+            std::vector<uint8_t> rgba(coverage.size() * 4, 255);
+            for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
+            s->atlas = std::make_unique<Texture2D>("FontAtlas", ATLAS_SIZE, ATLAS_SIZE, std::move(rgba));
+            s->trueType = true;
+        }
+    }
+    if (!s->trueType)
+        Log::Warning(fontFile + ": cannot be read as a font; texts are drawn in the plain bitmap font");
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [k, m] : s->meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [k, t] : s->textures) glDeleteTextures(1, &t.id);
+    glDeleteVertexArrays(1, &s->uiVao);
+    glDeleteBuffers(1, &s->uiVbo);
+    glDeleteProgram(s->meshProgram);
+    glDeleteProgram(s->uiProgram);
+}
+
+bool GlRenderer::HasTrueTypeFont() const {
+    return s->trueType;
+}
+
+namespace {
+
+const GpuMesh& MeshOf(std::unordered_map<const Mesh*, GpuMesh>& cache,
+                      const std::shared_ptr<const Mesh>& mesh) {
+    auto it = cache.find(mesh.get());
+    if (it != cache.end()) return it->second;
+    const Mesh* m = mesh.get();
+    Mesh withNormals;
+    if (m->normals.size() != m->vertices.size()) {
+        withNormals = *m;
+        withNormals.normals.clear();
+        withNormals.RecalculateNormals();
+        m = &withNormals;
+    }
+    std::vector<float> data;
+    data.reserve(m->vertices.size() * 8);
+    for (size_t i = 0; i < m->vertices.size(); ++i) {
+        const Vec3& p = m->vertices[i];
+        const Vec3 n = i < m->normals.size() ? m->normals[i] : Vec3(0, 1, 0);
+        const Vec2 uv = i < m->uv.size() ? m->uv[i] : Vec2(0.0f);
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    GpuMesh g;
+    g.mesh = mesh;
+    g.count = static_cast<GLsizei>(m->triangles.size());
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->triangles.size() * sizeof(uint32_t)),
+                 m->triangles.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    return cache.emplace(mesh.get(), std::move(g)).first->second;
+}
+
+struct DrawItem {
+    const GpuMesh* mesh = nullptr;
+    Mat4 model{1.0f};
+    Color color{1.0f};
+    Texture2D* texture = nullptr;
+    Vec4 uvRect{0, 0, 1, 1};
+    bool lit = true;
+    bool cull = true;
+    int order = 0;
+    float distance = 0;
+    int layer = 0;
+};
+
+}  // namespace
+
+// The GL texture of a Texture2D, uploaded whole the first time and in part after each Apply.
+static GLuint TextureId(GlRenderer::UploadStats& stats,
+                        std::unordered_map<const Texture2D*, GpuTexture>& cache, Texture2D& t,
+                        bool mipmaps = false) {
+    auto it = cache.find(&t);
+    if (it != cache.end() && it->second.texture.Get() != &t) {  // an old texture's address, reused
+        glDeleteTextures(1, &it->second.id);
+        cache.erase(it);
+        it = cache.end();
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (it == cache.end()) {
+        GpuTexture g;
+        g.texture = Ref<Texture2D>(&t);
+        glGenTextures(1, &g.id);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width(), t.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.Data());
+        // Only for pictures that never change (the font atlas): a changed rectangle would leave the
+        // smaller levels behind.
+        if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        t.TakeDirtyRegion();  // all of it went up
+        g.version = t.Version();
+        ++stats.wholeUploads;
+        return cache.emplace(&t, std::move(g)).first->second.id;
+    }
+    GpuTexture& g = it->second;
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    if (g.version != t.Version()) {
+        const TextureDirtyRegion region = t.TakeDirtyRegion();
+        g.version = t.Version();
+        if (region.whole) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.Width(), t.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                            t.Data());
+            ++stats.wholeUploads;
+        } else if (!region.rect.Empty()) {
+            const RectInt& r = region.rect;
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, t.Width());
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            t.Data());
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+            ++stats.partialUploads;
+            stats.lastPartial = r;
+        }
+    }
+    return g.id;
+}
+
+void GlRenderer::DrawFrame(int width, int height) {
+    State& st = *s;
+    st.screenW = std::max(1, width);
+    st.screenH = std::max(1, height);
+    glViewport(0, 0, st.screenW, st.screenH);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // Every so often, let go of meshes nobody else holds and textures that are gone.
+    if (++st.frame % 120 == 0) {
+        for (auto it = st.meshes.begin(); it != st.meshes.end();) {
+            if (it->second.mesh.use_count() > 1) {
+                ++it;
+                continue;
+            }
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = st.meshes.erase(it);
+        }
+        for (auto it = st.textures.begin(); it != st.textures.end();) {
+            if (it->second.texture.Get()) {
+                ++it;
+                continue;
+            }
+            glDeleteTextures(1, &it->second.id);
+            it = st.textures.erase(it);
+        }
+    }
+
+    // The world.
+    const RenderWorld& world = RenderWorld::Get();
+    Vec3 ambient(0.0f);
+    std::vector<Vec3> dirs, colors;
+    for (const Light* l : world.Lights()) {
+        const Vec3 c = Vec3(l->color) * l->intensity;
+        if (l->lightType == LightType::Ambient) {
+            ambient += c;
+        } else if (static_cast<int>(dirs.size()) < MAX_DIRECTIONAL) {
+            dirs.push_back(glm::normalize(l->Direction()));
+            colors.push_back(c);
+        }
+    }
+    const bool anyLight = !world.Lights().empty();
+
+    std::vector<DrawItem> opaque, transparent;
+    for (MeshRenderer* r : world.MeshRenderers()) {
+        auto* filter = r->GetGameObject().GetComponent<MeshFilter>();
+        if (!filter) continue;
+        std::shared_ptr<const Mesh> mesh = filter->GetMesh();
+        if (!mesh || mesh->triangles.empty()) continue;
+        const Material& m = r->GetMaterial();
+        DrawItem d;
+        d.mesh = &MeshOf(st.meshes, mesh);
+        d.model = r->GetTransform().LocalToWorldMatrix();
+        d.color = m.color;
+        d.texture = m.MainTexture();
+        d.lit = anyLight && m.shader != "unlit";
+        d.order = r->sortingOrder;
+        d.layer = r->GetGameObject().Layer();
+        (m.IsTransparent() ? transparent : opaque).push_back(d);
+    }
+    const std::shared_ptr<const Mesh> quad = Mesh::Primitive(PrimitiveType::Quad);
+    for (SpriteRenderer* r : world.SpriteRenderers()) {
+        const Sprite* sp = r->GetSprite();
+        Texture2D* tex = sp ? sp->Texture() : nullptr;
+        if (!tex) continue;
+        const Vec2 size = r->WorldSize();
+        DrawItem d;
+        d.mesh = &MeshOf(st.meshes, quad);
+        d.model = glm::scale(r->GetTransform().LocalToWorldMatrix(), Vec3(size, 1.0f));
+        d.color = r->color;
+        d.texture = tex;
+        const RectInt& rc = sp->Rect();
+        const float tw = static_cast<float>(tex->Width()), th = static_cast<float>(tex->Height());
+        Vec4 uv(rc.x / tw, rc.y / th, rc.width / tw, rc.height / th);
+        if (r->flipX) uv = Vec4(uv.x + uv.z, uv.y, -uv.z, uv.w);
+        if (r->flipY) uv = Vec4(uv.x, uv.y + uv.w, uv.z, -uv.w);
+        d.uvRect = uv;
+        d.lit = false;
+        d.cull = false;
+        d.order = r->sortingOrder;
+        d.layer = r->GetGameObject().Layer();
+        transparent.push_back(d);
+    }
+
+    glUseProgram(st.meshProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(st.uMeshTexture, 0);
+    glUniform3fv(st.uAmbient, 1, &ambient.x);
+    glUniform1i(st.uLightCount, static_cast<GLint>(dirs.size()));
+    if (!dirs.empty()) {
+        glUniform3fv(st.uLightDir, static_cast<GLsizei>(dirs.size()), &dirs[0].x);
+        glUniform3fv(st.uLightColor, static_cast<GLsizei>(colors.size()), &colors[0].x);
+    }
+    auto draw = [&](const DrawItem& d, const Mat4& viewProj) {
+        const bool mirrored = glm::determinant(glm::mat3(d.model)) < 0.0f;
+        // Counter-clockwise about the normal comes out clockwise on screen (Camera.h), unless mirrored.
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+        if (d.cull)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        glUniformMatrix4fv(st.uModel, 1, GL_FALSE, &d.model[0][0]);
+        glUniformMatrix4fv(st.uViewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glUniformMatrix3fv(st.uNormalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+        glUniform4fv(st.uUvRect, 1, &d.uvRect.x);
+        glUniform4fv(st.uColor, 1, &d.color.r);
+        glUniform1i(st.uLit, d.lit ? 1 : 0);
+        TextureId(uploads, st.textures, d.texture ? *d.texture : *st.white);
+        glBindVertexArray(d.mesh->vao);
+        glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
+    };
+    bool first = true;
+    for (Camera* cam : world.Cameras()) {
+        const Color bg = cam->backgroundColor;
+        glDepthMask(GL_TRUE);
+        if (first) {
+            glClearColor(bg.r, bg.g, bg.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            first = false;
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        const Mat4 viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
+        const Vec3 eye = cam->GetTransform().Position();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        for (const DrawItem& d : opaque)
+            if (cam->Draws(d.layer)) draw(d, viewProj);
+        for (DrawItem& d : transparent) d.distance = glm::length(Vec3(d.model[3]) - eye);
+        std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+            return a.order != b.order ? a.order < b.order : a.distance > b.distance;
+        });
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const DrawItem& d : transparent)
+            if (cam->Draws(d.layer)) draw(d, viewProj);
+        glDepthMask(GL_TRUE);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+
+    // The UI.
+    const EventSystem* events = EventSystem::Current();
+    if (!events) return;
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(st.uiProgram);
+    glUniform2f(st.uScreen, static_cast<float>(st.screenW), static_cast<float>(st.screenH));
+    glUniform1i(st.uUiTexture, 0);
+    glBindVertexArray(st.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, st.uiVbo);
+
+    auto flush = [&] {
+        if (st.batch.empty()) return;
+        glBindTexture(GL_TEXTURE_2D, st.batchTexture);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(st.batch.size() * sizeof(UiVertex)),
+                     st.batch.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(st.batch.size()));
+        st.batch.clear();
+    };
+    auto useTexture = [&](Texture2D& t) {
+        const GLuint id = TextureId(uploads, st.textures, t, &t == st.atlas.get());
+        if (id != st.batchTexture) {
+            flush();
+            st.batchTexture = id;
+        }
+    };
+    // A rectangle in pixels (min, max) with texture coordinates (u0, v0) at min and (u1, v1) at max.
+    auto quadAt = [&](Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB, const Color& c) {
+        const UiVertex v00{a.x, a.y, uvA.x, uvA.y, c.r, c.g, c.b, c.a};
+        const UiVertex v10{b.x, a.y, uvB.x, uvA.y, c.r, c.g, c.b, c.a};
+        const UiVertex v11{b.x, b.y, uvB.x, uvB.y, c.r, c.g, c.b, c.a};
+        const UiVertex v01{a.x, b.y, uvA.x, uvB.y, c.r, c.g, c.b, c.a};
+        st.batch.insert(st.batch.end(), {v00, v10, v11, v00, v11, v01});
+    };
+
+    auto drawImage = [&](const Image& img, const RectTransform& rt) {
+        const Color c = img.EffectiveColor();
+        if (c.a <= 0.0f) return;
+        UiRect r = rt.ScreenRect();
+        const Sprite* sp = img.GetSprite();
+        Texture2D* tex = sp ? sp->Texture() : nullptr;
+        if (!tex) {
+            useTexture(*st.white);
+            quadAt(r.min, r.max, Vec2(0.5f), Vec2(0.5f), c);
+            return;
+        }
+        if (img.PreserveAspect() && sp->Width() > 0 && sp->Height() > 0 && r.Width() > 0 && r.Height() > 0) {
+            const float aspect = static_cast<float>(sp->Width()) / sp->Height();
+            Vec2 size = r.Size();
+            if (size.x / size.y > aspect)
+                size.x = size.y * aspect;
+            else
+                size.y = size.x / aspect;
+            const Vec2 center = r.Center();
+            r = UiRect{center - size * 0.5f, center + size * 0.5f};
+        }
+        const RectInt& rc = sp->Rect();
+        const float tw = static_cast<float>(tex->Width()), th = static_cast<float>(tex->Height());
+        useTexture(*tex);
+        quadAt(r.min, r.max, Vec2(rc.x / tw, rc.y / th),
+               Vec2((rc.x + rc.width) / tw, (rc.y + rc.height) / th), c);
+    };
+
+    auto drawText = [&](const Text& text, const RectTransform& rt) {
+        const Color c = text.EffectiveColor();
+        if (c.a <= 0.0f || text.GetText().empty()) return;
+        const UiRect r = rt.ScreenRect();
+        const float pixels = static_cast<float>(text.FontSize()) * rt.PixelScale().y;
+        if (pixels <= 0.5f) return;
+        const float scale = pixels / BAKE_PIXELS;
+        // Characters as the atlas knows them; widths in pixels at this size.
+        auto glyphOf = [](uint32_t cp) -> int {
+            if (cp < static_cast<uint32_t>(FIRST_CHAR) ||
+                cp >= static_cast<uint32_t>(FIRST_CHAR + CHAR_COUNT))
+                return '?' - FIRST_CHAR;
+            return static_cast<int>(cp) - FIRST_CHAR;
+        };
+        std::vector<std::vector<int>> lines(1);
+        auto advance = [&](int g) {
+            return st.trueType ? st.baked[g].xadvance * scale : 6.0f * pixels / 12.0f;
+        };
+        auto widthOf = [&](const std::vector<int>& line) {
+            float w = 0;
+            for (int g : line) w += advance(g);
+            return w;
+        };
+        // Split into lines at '\n', then wrap words that would pass the rectangle's right edge.
+        const std::string& str = text.GetText();
+        std::vector<int> word;
+        auto placeWord = [&] {
+            if (word.empty()) return;
+            std::vector<int>& line = lines.back();
+            if (!line.empty() && widthOf(line) + widthOf(word) > r.Width() + 0.5f) {
+                while (!line.empty() && line.back() == ' ' - FIRST_CHAR) line.pop_back();
+                lines.emplace_back();
+            }
+            lines.back().insert(lines.back().end(), word.begin(), word.end());
+            word.clear();
+        };
+        for (size_t i = 0; i < str.size();) {
+            const uint32_t cp = NextChar(str, i);
+            if (cp == '\n') {
+                placeWord();
+                lines.emplace_back();
+            } else if (cp == '\r') {
+                continue;
+            } else {
+                word.push_back(glyphOf(cp));
+                if (cp == ' ') placeWord();
+            }
+        }
+        placeWord();
+        const float lineH = (st.trueType ? st.lineHeight : 12.0f / BAKE_PIXELS * BAKE_PIXELS) * scale;
+        const Vec2 align = Text::AlignmentPoint(text.Alignment());
+        const float blockH = lineH * static_cast<float>(lines.size());
+        // Top of the block: the alignment's point of the block sits at the same point of the rectangle.
+        const float top = r.min.y + align.y * r.Height() + (1.0f - align.y) * blockH;
+        useTexture(st.trueType ? *st.atlas : *st.white);
+        for (size_t li = 0; li < lines.size(); ++li) {
+            const std::vector<int>& line = lines[li];
+            float x = r.min.x + align.x * (r.Width() - widthOf(line));
+            const float lineTop = top - lineH * static_cast<float>(li);
+            if (st.trueType) {
+                const float baseline = lineTop - st.ascent * scale;
+                for (int g : line) {
+                    const stbtt_bakedchar& b = st.baked[g];
+                    const float x0 = x + b.xoff * scale, yTop = baseline - b.yoff * scale;
+                    const float x1 = x0 + (b.x1 - b.x0) * scale, yBottom = yTop - (b.y1 - b.y0) * scale;
+                    if (b.x1 > b.x0)
+                        quadAt(Vec2(x0, yBottom), Vec2(x1, yTop),
+                               Vec2(b.x0 / float(ATLAS_SIZE), b.y1 / float(ATLAS_SIZE)),
+                               Vec2(b.x1 / float(ATLAS_SIZE), b.y0 / float(ATLAS_SIZE)), c);
+                    x += b.xadvance * scale;
+                }
+            } else {
+                // stb_easy_font: quads in units of about 12 to a line, y down from the given point.
+                std::string ascii;
+                for (int g : line) ascii += static_cast<char>(g + FIRST_CHAR < 127 ? g + FIRST_CHAR : '?');
+                static std::vector<char> buffer(200000);
+                const int quads = stb_easy_font_print(0, 0, ascii.data(), nullptr, buffer.data(),
+                                                      static_cast<int>(buffer.size()));
+                const float u = pixels / 12.0f;
+                for (int q = 0; q < quads; ++q) {
+                    const float* v0 = reinterpret_cast<const float*>(&buffer[q * 64]);
+                    const float* v2 = reinterpret_cast<const float*>(&buffer[q * 64 + 32]);
+                    quadAt(Vec2(x + v0[0] * u, lineTop - v2[1] * u), Vec2(x + v2[0] * u, lineTop - v0[1] * u),
+                           Vec2(0.5f), Vec2(0.5f), c);
+                }
+            }
+        }
+    };
+
+    std::vector<Canvas*> canvases = events->CanvasesInDrawOrder();
+    for (Canvas* canvas : canvases) {
+        // Depth first, children after their parent; a nested canvas draws its own part in its turn.
+        std::vector<Transform*> stack{&canvas->GetTransform()};
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            GameObject& go = t->GetGameObject();
+            if (!go.ActiveInHierarchy()) continue;
+            if (auto* rt = dynamic_cast<RectTransform*>(t)) {
+                if (auto* img = go.GetComponent<Image>(); img && img->Enabled() && img->GetCanvas() == canvas)
+                    drawImage(*img, *rt);
+                if (auto* txt = go.GetComponent<Text>(); txt && txt->Enabled() && txt->GetCanvas() == canvas)
+                    drawText(*txt, *rt);
+            }
+            const auto& kids = t->Children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+        }
+    }
+    flush();
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace engine

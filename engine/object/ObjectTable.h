@@ -1,0 +1,45 @@
+#pragma once
+// The generational slot table behind Ref<T>: every live Object holds one slot, and a handle is
+// (slot, generation), so a handle to a destroyed object never finds a newer one in its slot.
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Object;
+
+struct ObjectHandle {
+    uint32_t index = 0;  // 0 is never a valid slot
+    uint32_t generation = 0;
+    bool operator==(const ObjectHandle&) const = default;
+};
+
+class ObjectTable {
+  public:
+    ObjectHandle Acquire(Object* o);
+    void Release(ObjectHandle h);
+    Object* Resolve(ObjectHandle h) const {
+        if (h.index == 0 || h.index >= slots.size()) return nullptr;
+        const Slot& s = slots[h.index];
+        return s.generation == h.generation ? s.object : nullptr;
+    }
+    int64_t NextInstanceId() { return nextInstanceId++; }
+    // Goes up by one whenever an object leaves its slot: a holder of handles that saw the same count
+    // last time knows that all of them still resolve as they did.
+    uint64_t ReleaseCount() const { return releases; }
+    const uint64_t& ReleaseCounter() const { return releases; }
+    // Objects holding a slot now.
+    size_t LiveCount() const { return slots.size() - 1 - freeSlots.size(); }
+
+  private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    std::vector<Slot> slots{1};  // slot 0 stays empty
+    std::vector<uint32_t> freeSlots;
+    int64_t nextInstanceId = 1;
+    uint64_t releases = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+Vec2 Text::AlignmentPoint(TextAnchor a) {
+    const int i = static_cast<int>(a);
+    return {static_cast<float>(i % 3) * 0.5f, 1.0f - static_cast<float>(i / 3) * 0.5f};
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "game/level/LevelMgr.h"
+
+#include "engine/log/Log.h"
+#include "game/core/GameStateMgr.h"
+#include "game/core/LoadSceneMgr.h"
+#include "game/resources/LocalSave.h"
+
+namespace scour {
+
+void LevelMgr::SetLevel(int32_t value) {
+    if (value > Max_LEVEL || value < 1) value = 1;
+    m_level = value;
+    LocalSave::SetInt(LEVEL_KEY, m_level);
+}
+
+void LevelMgr::SetLogLevel(int32_t value) {
+    m_log_Level = value;
+    LocalSave::SetInt(LOG_LEVEL, m_log_Level);
+}
+
+void LevelMgr::Init() {
+    if (!LocalSave::HasKey(LOG_LEVEL)) LocalSave::SetInt(LOG_LEVEL, 1);
+    if (!LocalSave::HasKey(LEVEL_KEY)) LocalSave::SetInt(LEVEL_KEY, 1);
+    m_log_Level = LocalSave::GetInt(LOG_LEVEL, 1);
+    m_level = LocalSave::GetInt(LEVEL_KEY, 0);
+    // A corrupt or hand-edited store would name a scene that does not exist, every launch.
+    if (m_level < 1 || m_level > Max_LEVEL) {
+        engine::Log::Warning("stored level " + std::to_string(m_level) + " is outside 1.." +
+                             std::to_string(Max_LEVEL) + ": starting at level 1");
+        SetLevel(1);
+    }
+    LoadLevel();
+}
+
+void LevelMgr::LevelUp() {
+    SetLevel(m_level + 1);
+    SetLogLevel(m_log_Level + 1);
+}
+
+void LevelMgr::LoadLevel() {
+    GameStateMgr::Instance().SwitchState(GameState::None);
+    const int32_t stored = LocalSave::GetInt(LEVEL_KEY, 0);
+    LoadSceneMgr::Instance().LoadScene(SceneName(stored), GameState::Main, false);
+}
+
+}  // namespace scour

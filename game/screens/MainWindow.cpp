@@ -1,0 +1,32 @@
+#include "game/screens/MainWindow.h"
+
+#include "game/bus/Send.h"
+#include "game/core/GameStateMgr.h"
+#include "game/core/Util.h"
+
+namespace scour {
+
+void MainWindow::InitCtrl() {
+    btnStart = Util::GetChildControl<engine::Button>(&GetGameObject(), "Root/btnStart");
+}
+
+void MainWindow::OnPreOpen() {
+    // Analytics: SDKBundle::OnGameStarted(std::to_string(LevelMgr::Instance().Level())) goes here,
+    // before OnGameStart, once the bundle exists.
+    Send::SendMsg(SendType::OnGameStart);
+}
+
+void MainWindow::InitMsg() {
+    if (btnStart) btnStart->onClick.AddListener<&MainWindow::OnBtnStartClick>(this);
+}
+
+void MainWindow::ClearMsg() {
+    if (btnStart) btnStart->onClick.RemoveListener<&MainWindow::OnBtnStartClick>(this);
+}
+
+void MainWindow::OnBtnStartClick() {
+    // The gameplay controller's isTapToStart is cleared here once it exists.
+    GameStateMgr::Instance().SwitchState(GameState::Battle);
+}
+
+}  // namespace scour

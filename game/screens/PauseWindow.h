@@ -1,0 +1,16 @@
+#pragma once
+// A window with no behaviour of its own yet; nothing opens it.
+#include "game/ui/BaseWindowWrapper.h"
+
+namespace scour {
+
+class PauseWindow : public BaseWindowWrapper<PauseWindow> {
+  public:
+    void InitCtrl() override {}
+    void OnOpen() override {}
+    void InitMsg() override {}
+    void ClearMsg() override {}
+    void OnClose() override { BaseWindow::OnClose(); }
+};
+
+}  // namespace scour

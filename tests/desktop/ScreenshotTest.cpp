@@ -1,0 +1,263 @@
+// The real executable in a window on SDL's offscreen driver: --screenshot pictures of the game and of
+// a small room, a run without a display, and input scripts in the window build. The pictures stay in
+// the build folder (desktop-shots/) to look at.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "tests/support/Picture.h"
+#include "tests/support/RunProcess.h"
+#include "tests/support/TempFolder.h"
+
+using testing_support::RunScour;
+
+namespace {
+
+using testing_support::LoadPng;
+using testing_support::Picture;
+
+::testing::AssertionResult Near(const std::array<int, 3>& got, const std::array<int, 3>& want,
+                                int tolerance = 4) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(got[i] - want[i]) > tolerance)
+            return ::testing::AssertionFailure()
+                   << "got (" << got[0] << ", " << got[1] << ", " << got[2] << "), expected (" << want[0]
+                   << ", " << want[1] << ", " << want[2] << ")";
+    return ::testing::AssertionSuccess();
+}
+
+class Screenshot : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::filesystem::create_directories(SCOUR_SHOTS_DIR);
+    }
+    static std::filesystem::path Shot(const std::string& name) {
+        const auto f = std::filesystem::path(SCOUR_SHOTS_DIR) / name;
+        std::filesystem::remove(f);
+        return f;
+    }
+    std::vector<std::string> Base() {
+        return {"--log-format", "plain", "--data-dir", (folder.Path() / "data").string()};
+    }
+    testing_support::TempFolder folder;
+};
+
+TEST_F(Screenshot, TheGameWritesItsLastFrameAsAPortraitPng) {
+    const auto file = Shot("game.png");
+    auto args = Base();
+    args.insert(args.end(), {"--frames", "30", "--screenshot", file.string()});
+    auto r = RunScour(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("info: ran 30 frames"), std::string::npos) << r.err;
+    for (const auto& l : r.ErrLines()) EXPECT_NE(l.rfind("error:", 0), 0u) << l;
+    const Picture p = LoadPng(file);
+    ASSERT_EQ(p.w, 720);
+    ASSERT_EQ(p.h, 1280);
+    // The first screen is a room behind the main window: many colours, and not all dark.
+    std::set<std::array<int, 3>> colours;
+    int bright = 0;
+    for (int y = 0; y < p.h; y += 16)
+        for (int x = 0; x < p.w; x += 16) {
+            const auto c = p.At(x, y);
+            colours.insert(c);
+            if (c[0] + c[1] + c[2] > 150) ++bright;
+        }
+    EXPECT_GT(colours.size(), 8u) << "not a flat picture";
+    EXPECT_GT(bright, 100) << "not an empty, black frame";
+}
+
+TEST_F(Screenshot, TheTitleShowsTheStartButtonWhereItsLayoutPutsIt) {
+    // ui/Win_MainWindow: btnStart is 460 x 150, anchored at the bottom centre, its centre 300 px up,
+    // coloured (0.2, 0.68, 0.36); a point on it left of its label.
+    const auto script = folder.Write("title.txt", "wait-state Main\nwait 240\nquit\n");
+    auto args = Base();
+    args.insert(args.end(), {"--input", script.string(), "--screenshot", Shot("title.png").string()});
+    auto r = RunScour(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Picture p = LoadPng(std::filesystem::path(SCOUR_SHOTS_DIR) / "title.png");
+    ASSERT_EQ(p.w, 720);
+    ASSERT_EQ(p.h, 1280);
+    EXPECT_TRUE(Near(p.At(160, 1280 - 300), {51, 173, 92}, 8)) << "the start button";
+    EXPECT_FALSE(Near(p.At(60, 1280 - 300), {51, 173, 92}, 8)) << "left of the button is the room";
+}
+
+TEST_F(Screenshot, EachDirectionButtonShowsADifferentViewOfTheRoom) {
+    // After the start button the HUD shows the room through "NormalCa"; each direction button switches
+    // to its view (Up, Xia: down, Zuo: left; You, shown in the left view, goes back to the front view).
+    const struct {
+        const char* name;
+        const char* clicks;
+    } views[] = {{"up", "click-ui Up\n"},
+                 {"down", "click-ui Xia\n"},
+                 {"left", "click-ui Zuo\n"},
+                 {"normal", "click-ui Zuo\nwait 5\nclick-ui You\n"}};
+    std::vector<Picture> pictures;
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        const auto script =
+            folder.Write(std::string("view-") + v.name + ".txt",
+                         std::string("wait-state Main\nclick-ui btnStart\nwait-state Battle\nwait 5\n") +
+                             v.clicks + "wait 30\nquit\n");
+        const auto shot = Shot(std::string("view-") + v.name + ".png");
+        auto args = Base();
+        args.insert(args.end(), {"--input", script.string(), "--screenshot", shot.string()});
+        auto r = RunScour(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        pictures.push_back(LoadPng(shot));
+        ASSERT_EQ(pictures.back().w, 720);
+    }
+    // Pairwise, a good part of the picture differs (the HUD is the same over every view).
+    for (size_t a = 0; a < pictures.size(); ++a)
+        for (size_t b = a + 1; b < pictures.size(); ++b) {
+            int differing = 0, samples = 0;
+            for (int y = 0; y < 1280; y += 16)
+                for (int x = 0; x < 720; x += 16, ++samples)
+                    differing += !Near(pictures[a].At(x, y), pictures[b].At(x, y), 12);
+            EXPECT_GT(differing, samples / 5) << views[a].name << " against " << views[b].name;
+        }
+}
+
+// A room: a red box lit from the camera's side, a green panel at the top left, a white panel faded
+// to half at the top right, and a white word at the bottom. A second camera drawn after the first sees
+// only the UI layer: the yellow box in front of it (on the Default layer) must not cover the red one.
+constexpr const char* ROOM = R"({"objects": [
+  {"name": "Main Camera", "transform": {"position": [0, 0, -5]},
+   "components": [{"type": "Camera", "backgroundColor": [0.1, 0.2, 0.6, 1]}]},
+  {"name": "Sun", "components": [{"type": "Light", "lightType": "directional", "intensity": 0.8}]},
+  {"name": "Sky", "components": [{"type": "Light", "lightType": "ambient", "intensity": 0.2}]},
+  {"name": "Box", "transform": {"scale": 2},
+   "components": [{"type": "MeshFilter", "mesh": "Box"}, {"type": "MeshRenderer", "color": [1, 0, 0, 1]}]},
+  {"name": "UICamera", "transform": {"position": [20, 0, -5]},
+   "components": [{"type": "Camera", "depth": 10, "cullingMask": 32}]},
+  {"name": "Far", "transform": {"position": [20, 0, 0], "scale": 2},
+   "components": [{"type": "MeshFilter", "mesh": "Box"}, {"type": "MeshRenderer", "color": [1, 1, 0, 1]}]},
+  {"name": "Hud", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}], "children": [
+    {"name": "Panel", "transform": {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
+      "pivot": [0, 1], "sizeDelta": [200, 100]}, "components": [{"type": "Image", "color": [0, 1, 0, 1]}]},
+    {"name": "Faded", "transform": {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1],
+      "pivot": [1, 1], "sizeDelta": [200, 100]},
+     "components": [{"type": "CanvasGroup", "alpha": 0.5}, {"type": "Image", "color": [1, 1, 1, 1]}]},
+    {"name": "Label", "transform": {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0],
+      "pivot": [0.5, 0], "sizeDelta": [0, 200]},
+     "components": [{"type": "Text", "text": "Scour", "fontSize": 120, "alignment": "MiddleCenter"}]}
+  ]}
+]})";
+
+TEST_F(Screenshot, ARoomDrawsItsMeshesLightsAndUi) {
+    const auto assets = folder.Path() / "assets";
+    for (const char* f : {"settings/tags.json", "settings/layers.json"}) {
+        std::filesystem::create_directories((assets / f).parent_path());
+        std::filesystem::copy_file(std::filesystem::path(SCOUR_SOURCE_DIR) / "assets" / f, assets / f);
+    }
+    folder.Write("assets/scenes/Launch.json", ROOM);
+    const auto file = Shot("room.png");
+    auto args = Base();
+    args.insert(args.end(), {"--assets", assets.string(), "--frames", "5", "--screenshot", file.string()});
+    auto r = RunScour(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Picture p = LoadPng(file);
+    ASSERT_EQ(p.w, 720);
+    ASSERT_EQ(p.h, 1280);
+
+    const std::array<int, 3> background{26, 51, 153};
+    EXPECT_TRUE(Near(p.At(700, 640), background)) << "beside the box";
+    EXPECT_TRUE(Near(p.At(360, 640), {255, 0, 0})) << "the box's near face, lit fully (0.8 + 0.2)";
+    EXPECT_TRUE(Near(p.At(50, 30), {0, 255, 0})) << "the panel at the top left";
+    EXPECT_TRUE(Near(p.At(620, 50), {(255 + 26) / 2, (255 + 51) / 2, (255 + 153) / 2}, 6))
+        << "the half-faded panel over the background";
+    // The word: some white and some background inside its band, none of it elsewhere in the band's
+    // corners.
+    int white = 0, other = 0;
+    for (int y = 1080; y < 1280; ++y)
+        for (int x = 0; x < 720; ++x) {
+            if (Near(p.At(x, y), {255, 255, 255}, 10))
+                ++white;
+            else
+                ++other;
+        }
+    EXPECT_GT(white, 2000) << "the letters";
+    EXPECT_GT(other, 50000) << "the gaps around them";
+    EXPECT_TRUE(Near(p.At(5, 1275), background)) << "the word is centred";
+
+    std::set<std::array<int, 3>> colours;
+    for (int y = 0; y < p.h; y += 16)
+        for (int x = 0; x < p.w; x += 16) colours.insert(p.At(x, y));
+    EXPECT_GT(colours.size(), 4u) << "not a flat picture";
+}
+
+TEST_F(Screenshot, WithoutADisplayAWindowRunSaysHowToRunHeadless) {
+    ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    auto args = Base();
+    args.insert(args.end(), {"--frames", "3"});
+    auto r = RunScour(args);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("error: no display found"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+
+    // With --screenshot the frames are drawn off screen instead.
+    const auto file = Shot("no-display.png");
+    args.insert(args.end(), {"--screenshot", file.string()});
+    r = RunScour(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(LoadPng(file).w, 720);
+}
+
+TEST_F(Screenshot, AnInputScriptDrivesTheWindowBuild) {
+    const auto script = folder.Write("quit.txt", "wait 4\nclick 10 10\nquit\n");
+    auto args = Base();
+    args.insert(args.end(), {"--frames", "100", "--input", script.string(), "--screenshot",
+                             Shot("scripted.png").string(), "--window", "360x640"});
+    auto r = RunScour(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("info: ran 6 frames"), std::string::npos) << r.err;
+    const Picture p = LoadPng(std::filesystem::path(SCOUR_SHOTS_DIR) / "scripted.png");
+    EXPECT_EQ(p.w, 360) << "--window sets the size";
+    EXPECT_EQ(p.h, 640);
+}
+
+}  // namespace
+
+TEST_F(Screenshot, TheStartButtonClickedInTheWindowOpensTheLevel) {
+    const auto script =
+        folder.Write("start.txt", "wait-state Main\nclick-ui btnStart\nwait-state Battle\nquit\n");
+    auto args = Base();
+    args.insert(args.end(), {"--input", script.string(), "--screenshot", Shot("battle.png").string()});
+    auto r = RunScour(args);
+    EXPECT_EQ(r.exitCode, 0) << "3 would mean a wait-state gave up\n" << r.err;
+}
+
+TEST_F(Screenshot, SecondsEndAWindowRunOnMeasuredTime) {
+    auto args = Base();
+    args.insert(args.end(), {"--seconds", "0.25", "--screenshot", Shot("seconds.png").string()});
+    const auto start = std::chrono::steady_clock::now();
+    auto r = RunScour(args);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_GE(took, 0.25) << "a quarter of a second of frames at the least";
+    EXPECT_NE(r.err.find("info: ran "), std::string::npos) << r.err;
+}
+
+TEST_F(Screenshot, NeedsTheWindowAndAFrame) {
+    auto headless = Base();
+    headless.insert(headless.end(),
+                    {"--headless", "--frames", "1", "--screenshot", Shot("headless.png").string()});
+    auto r = RunScour(headless);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("--screenshot draws the window's frames: leave out --headless"), std::string::npos)
+        << r.err;
+
+    const auto file = Shot("none.png");
+    auto none = Base();
+    none.insert(none.end(), {"--frames", "0", "--screenshot", file.string()});
+    r = RunScour(none);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("error: " + file.string() + ": no frame was drawn"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(file));
+}

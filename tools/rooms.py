@@ -1,0 +1,587 @@
+#!/usr/bin/env python3
+"""The three rooms of the game, written out as level content.
+
+Run from the repository root:
+
+    python3 tools/rooms.py            check every view, then rewrite the files below
+    python3 tools/rooms.py --check    check only; exit 1 if a file on disk differs from what it would write
+    python3 tools/rooms.py --report   also print where each point lands on each view's screen
+
+It writes
+    assets/Prefab/Enviroment/Level_1.json .. Level_3.json   the environment templates
+    assets/scenes/Level_1.json .. Level_3.json              the level scenes (a light; the rest comes
+                                                             from the environment template)
+
+Each environment template is: root "Level_N" -> child "Level_N" -> the four view cameras "NormalCa",
+"UpCa", "LeftCa", "DownCa" (only NormalCa active), the room's fill light and "Room", which holds the
+geometry: primitive meshes with a colour and a static BoxCollider each, so tools and rubbish rest on them.
+
+Conventions (the engine's): +X right, +Y up, +Z forward; a camera looks along its local +Z; rotations
+are Euler degrees applied Z, then X, then Y, so a camera turned (pitch, yaw, 0) looks along +Z tipped
+down by pitch and turned right by yaw. The screen is portrait 720x1280 and every view camera has a
+vertical field of view of FOV degrees.
+
+Before writing, every point the game places a tool at in a view (the camera position plus the tool's
+offset, or a fixed point), every spot where a level's stains, flies and rubbish go, and the end-of-level
+sparkle are projected through that view's camera: each must lie in front of the camera, inside the
+frame (with a margin, so the tool's body shows too) and not behind a piece of furniture. The script
+fails loudly, naming the level, the view and the point, if one does not. Each camera must also stand
+inside its room.
+"""
+
+import argparse
+import json
+import math
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+SCREEN_W, SCREEN_H = 720, 1280
+FOV = 60.0  # vertical, degrees
+NEAR, FAR = 0.1, 60.0
+FRAME_MARGIN = 0.9  # a point must sit within 90% of the half-frame on each axis
+MIN_DEPTH = 0.5  # and at least this far in front of the camera
+
+# ---------------------------------------------------------------------------------------------------------
+# Colours
+# ---------------------------------------------------------------------------------------------------------
+
+WHITE_CEILING = (0.96, 0.95, 0.92)
+
+# Tool offsets from the active view camera, in world axes.
+KETTLE = (-0.59, -1.21, 2.4)
+KETTLE_UP_L1 = (-0.59, -0.21, 2.4)  # level 1's Up view lifts the kettle by one unit
+SPONGE = (-0.264, -1.3, 2.05)
+INSECTICIDE = (0.002, -0.828, 1.646)
+MOP = (0.223, -1.752, 1.745)
+SHOVEL = (0.547, -1.122, 2.474)
+KETTLE_LEFT_L2 = (-0.19, 1.79, 3.0)
+SPONGE_LEFT_L2 = (0.136, 0.7, 3.05)
+KETTLE_DOWN_L2 = (-0.59, -1.71, 2.5)
+
+
+def box(name, lo, hi, colour, layer="Default", mesh="Box"):
+    """A part of the room given by its two opposite corners (min and max on each axis)."""
+    centre = tuple((a + b) / 2 for a, b in zip(lo, hi))
+    size = tuple(b - a for a, b in zip(lo, hi))
+    return {"name": name, "mesh": mesh, "centre": centre, "size": size, "colour": colour, "layer": layer}
+
+
+def shell(lo, hi, floor, walls, ceiling=WHITE_CEILING, t=0.2):
+    """Floor (top at y = lo.y), ceiling, and four walls around the inside box lo..hi."""
+    (x0, y0, z0), (x1, y1, z1) = lo, hi
+    return [
+        box("Floor", (x0 - t, y0 - 0.1, z0 - t), (x1 + t, y0, z1 + t), floor),
+        box("Ceiling", (x0 - t, y1, z0 - t), (x1 + t, y1 + 0.1, z1 + t), ceiling),
+        box("WallNorth", (x0 - t, y0, z1), (x1 + t, y1, z1 + t), walls),
+        box("WallSouth", (x0 - t, y0, z0 - t), (x1 + t, y1, z0), walls),
+        box("WallWest", (x0 - t, y0, z0), (x0, y1, z1), walls),
+        box("WallEast", (x1, y0, z0), (x1 + t, y1, z1), walls),
+    ]
+
+
+def table_legs(name, x0, x1, z0, z1, top_y, colour, w=0.07, inset=0.06):
+    legs = []
+    for i, x in enumerate((x0 + inset, x1 - inset - w)):
+        for j, z in enumerate((z0 + inset, z1 - inset - w)):
+            legs.append(box(f"{name}Leg{i * 2 + j + 1}", (x, 0.0, z), (x + w, top_y, z + w), colour))
+    return legs
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Level 1: a narrow kitchen. A counter stands against the far wall with a ledge (a tiled step) behind and
+# above it; a tall cupboard fills the far left corner; corridors of free floor run right of the counter
+# and between the counter and the cupboard.
+# ---------------------------------------------------------------------------------------------------------
+
+L1_TILE = (0.80, 0.76, 0.70)
+L1_WALL = (0.78, 0.86, 0.80)
+L1_CABINET = (0.32, 0.47, 0.60)
+L1_WORKTOP = (0.93, 0.91, 0.86)
+L1_LEDGE = (0.86, 0.66, 0.46)
+L1_CUPBOARD = (0.58, 0.42, 0.30)
+
+LEVEL_1 = {
+    "interior": ((-15.0, 0.0, 8.8), (-12.2, 3.0, 13.635)),
+    "parts": shell((-15.0, 0.0, 8.8), (-12.2, 3.0, 13.635), L1_TILE, L1_WALL)
+    + [
+        # The counter's base: the floor under it is blocked for x in [-14.173, -12.932], z > 12.683.
+        box("CounterBase", (-14.173, 0.0, 12.683), (-12.932, 0.919, 13.23), L1_CABINET),
+        # Its worktop, the lower surface at y = 0.969, overhanging the base towards the room.
+        box("Worktop", (-14.173, 0.919, 12.30), (-12.932, 0.969, 13.23), L1_WORKTOP),
+        # Behind the worktop: the wall face z = 13.23 (y 0.969 .. 1.764) and the ledge top y = 1.764
+        # (z 13.23 .. 13.635).
+        box("Ledge", (-14.173, 0.969, 13.23), (-12.932, 1.764, 13.635), L1_LEDGE),
+        # The tall cupboard left of the counter: x <= -14.572 is blocked for z > 12.683.
+        box("Cupboard", (-15.0, 0.0, 12.683), (-14.572, 2.1, 13.635), L1_CUPBOARD),
+        # A wall cabinet well above the ledge, out of the kettle's way.
+        box("WallCabinet", (-14.173, 2.35, 13.335), (-12.932, 3.0, 13.635), L1_CABINET),
+    ],
+    # Cameras: position, (pitch, yaw, roll).
+    "cameras": {
+        "NormalCa": ((-12.65, 2.45, 9.2), (24.0, -10.0, 0.0)),
+        "UpCa": ((-13.25, 2.3, 10.35), (21.0, 0.0, 0.0)),
+        "LeftCa": ((-13.75, 2.25, 9.6), (41.0, -3.0, 0.0)),
+        "DownCa": ((-13.05, 2.25, 10.25), (46.0, 0.0, 0.0)),
+    },
+    # (view, what, where[, requirement]); where is ("cam", offset from this view's camera),
+    # ("cam-of", other view, offset from that camera) or ("at", point); requirements below check().
+    "points": [
+        ("LeftCa", "insecticide at start", ("cam", INSECTICIDE)),
+        ("LeftCa", "mop after the 3rd fly", ("cam", MOP)),
+        ("LeftCa", "shovel after the 3rd fly", ("at", (-13.56, 0.0, 11.767))),
+        ("DownCa", "mop at the 1st emptying", ("cam", MOP)),
+        ("DownCa", "shovel at the 1st emptying", ("at", (-12.762, 0.0, 12.291))),
+        ("UpCa", "kettle at the 2nd emptying", ("cam", KETTLE_UP_L1)),
+        ("UpCa", "sponge on the worktop", ("at", (-13.5, 0.969, 12.44))),
+        ("DownCa", "kettle kept from the Up view", ("cam-of", "UpCa", KETTLE_UP_L1), "front"),
+        ("DownCa", "sponge on the floor", ("at", (-13.15, 0.096, 11.9))),
+        ("LeftCa", "kettle kept from the Up view", ("cam-of", "UpCa", KETTLE_UP_L1), "front"),
+        ("LeftCa", "sponge on the floor", ("at", (-13.914, 0.111, 11.188))),
+        ("NormalCa", "sparkle", ("at", (-12.93793, 0.878, 13.18762)), "effect"),
+        # Where the hazards go.
+        ("LeftCa", "floor stain", ("at", (-13.9, 0.01, 11.2))),
+        ("LeftCa", "flies, left", ("at", (-14.2, 0.9, 12.0))),
+        ("LeftCa", "flies, right", ("at", (-13.2, 1.2, 11.8))),
+        ("LeftCa", "dead flies on the floor", ("at", (-13.6, 0.01, 12.2))),
+        ("DownCa", "rubbish", ("at", (-12.6, 0.01, 12.5))),
+        ("DownCa", "rubbish", ("at", (-12.9, 0.01, 12.0))),
+        ("DownCa", "floor stain", ("at", (-13.15, 0.01, 11.9))),
+        ("UpCa", "worktop stain", ("at", (-13.7, 0.97, 12.7))),
+        ("UpCa", "wall stain", ("at", (-13.2, 1.4, 13.229))),
+        ("UpCa", "ledge stain", ("at", (-13.5, 1.765, 13.45))),
+    ],
+}
+
+# ---------------------------------------------------------------------------------------------------------
+# Level 2: a sitting room. The north wall is z = -4.712, the east wall x = -21.12; a sideboard stands in
+# the north-east corner, an armchair by the west wall.
+# ---------------------------------------------------------------------------------------------------------
+
+L2_FLOOR = (0.60, 0.43, 0.29)
+L2_WALL = (0.94, 0.87, 0.74)
+L2_SIDEBOARD = (0.42, 0.30, 0.24)
+L2_SIDEBOARD_TOP = (0.86, 0.80, 0.70)
+L2_CHAIR = (0.62, 0.30, 0.28)
+L2_CHAIR_CUSHION = (0.78, 0.45, 0.38)
+L2_SKIRTING = (0.98, 0.97, 0.94)
+L2_PICTURE = (0.45, 0.62, 0.78)
+L2_POT = (0.72, 0.42, 0.30)
+L2_LEAVES = (0.36, 0.60, 0.34)
+
+LEVEL_2 = {
+    "interior": ((-26.0, 0.0, -9.4), (-21.12, 3.0, -4.712)),
+    "parts": shell((-26.0, 0.0, -9.4), (-21.12, 3.0, -4.712), L2_FLOOR, L2_WALL)
+    + [
+        box("SideboardBase", (-22.85, 0.0, -5.45), (-21.12, 0.70, -4.712), L2_SIDEBOARD),
+        box("SideboardTop", (-22.9, 0.70, -5.5), (-21.12, 0.75, -4.712), L2_SIDEBOARD_TOP),
+        box("ArmchairSeat", (-26.0, 0.0, -7.2), (-25.25, 0.42, -6.35), L2_CHAIR),
+        box("ArmchairCushion", (-25.95, 0.42, -7.15), (-25.3, 0.5, -6.4), L2_CHAIR_CUSHION),
+        box("ArmchairBack", (-26.0, 0.42, -7.2), (-25.8, 0.95, -6.35), L2_CHAIR),
+        box("ArmchairArmSouth", (-25.8, 0.42, -7.2), (-25.25, 0.62, -7.05), L2_CHAIR),
+        box("ArmchairArmNorth", (-25.8, 0.42, -6.5), (-25.25, 0.62, -6.35), L2_CHAIR),
+        # A white skirting board along the north wall, under the wall stain's spot.
+        box("Skirting", (-26.0, 0.0, -4.752), (-22.9, 0.1, -4.712), L2_SKIRTING),
+        # A picture over the sideboard's end, clear of the wall stain's spot.
+        box("PictureFrame", (-23.55, 1.35, -4.752), (-22.85, 1.95, -4.712), L2_SIDEBOARD),
+        box("Picture", (-23.5, 1.4, -4.762), (-22.9, 1.9, -4.752), L2_PICTURE),
+        # A potted plant in the north-west corner.
+        box("PlantPot", (-25.95, 0.0, -5.2), (-25.55, 0.5, -4.8), L2_POT, mesh="Cylinder"),
+        box("PlantLeaves", (-26.0, 0.45, -5.3), (-25.5, 1.15, -4.75), L2_LEAVES, mesh="Sphere"),
+    ],
+    "cameras": {
+        "NormalCa": ((-23.4, 2.3, -8.9), (22.0, 0.0, 0.0)),
+        "UpCa": ((-22.1, 2.15, -7.5), (30.0, 0.0, 0.0)),
+        "LeftCa": ((-24.3, 0.6, -7.9), (-10.0, 0.0, 0.0)),
+        "DownCa": ((-24.0, 2.25, -7.6), (45.0, 0.0, 0.0)),
+    },
+    "points": [
+        ("DownCa", "mop at start", ("cam", MOP)),
+        ("DownCa", "shovel at start", ("at", (-23.58, 0.0, -5.57))),
+        ("UpCa", "kettle after emptying", ("cam", KETTLE)),
+        ("UpCa", "sponge", ("cam", SPONGE)),
+        ("LeftCa", "kettle", ("cam", KETTLE_LEFT_L2)),
+        ("LeftCa", "sponge pressed to the wall", ("cam-wall", SPONGE_LEFT_L2, -4.712)),
+        ("DownCa", "kettle", ("cam", KETTLE_DOWN_L2)),
+        ("DownCa", "sponge on the floor", ("at", (-24.5, 0.06, -5.45))),
+        ("NormalCa", "sparkle", ("at", (-23.458, 0.625, -4.95855)), "effect"),
+        # Where the hazards go.
+        ("DownCa", "rubbish", ("at", (-23.9, 0.01, -5.35))),
+        ("DownCa", "rubbish", ("at", (-23.3, 0.01, -5.2))),
+        ("DownCa", "floor stain", ("at", (-24.5, 0.01, -5.45))),
+        ("DownCa", "floor stain", ("at", (-24.8, 0.01, -5.9))),
+        ("LeftCa", "wall stain", ("at", (-24.16, 1.3, -4.713))),
+        ("UpCa", "sideboard stain", ("at", (-22.3, 0.751, -5.15))),
+    ],
+}
+
+# ---------------------------------------------------------------------------------------------------------
+# Level 3: a dining room. A long table (top y = 0.95) with a bench behind it across x -19.651 .. -16.377,
+# a raised counter (top y = 0.831) in the north-east corner, a low mat in front of it, and a person
+# standing south of the table.
+# ---------------------------------------------------------------------------------------------------------
+
+L3_FLOOR = (0.56, 0.60, 0.64)
+L3_WALL = (0.95, 0.90, 0.82)
+L3_TABLE = (0.66, 0.46, 0.29)
+L3_BENCH = (0.36, 0.47, 0.62)
+L3_COUNTER = (0.44, 0.56, 0.50)
+L3_COUNTER_TOP = (0.88, 0.87, 0.83)
+L3_MAT = (0.74, 0.36, 0.32)
+L3_SHIRT = (0.28, 0.48, 0.78)
+L3_SKIN = (0.96, 0.80, 0.68)
+
+LEVEL_3 = {
+    "interior": ((-20.553, 0.0, 8.0), (-15.05, 3.0, 12.9)),
+    "parts": shell((-20.553, 0.0, 8.0), (-15.05, 3.0, 12.9), L3_FLOOR, L3_WALL)
+    + [
+        # Block A: the table, its top at y = 0.95 over z 10.865 .. 11.5.
+        box("TableTop", (-19.651, 0.90, 10.865), (-16.377, 0.95, 11.5), L3_TABLE),
+    ]
+    + table_legs("Table", -19.651, -16.377, 10.865, 11.5, 0.90, L3_TABLE)
+    + [
+        # Block B: the bench behind it, z 11.6 .. 12.214, its back to the north.
+        box("BenchSeat", (-19.651, 0.0, 11.6), (-16.377, 0.45, 12.214), L3_BENCH),
+        box("BenchBack", (-19.651, 0.45, 12.014), (-16.377, 0.95, 12.214), L3_BENCH),
+        # The raised counter east of the aisle, top at y = 0.831.
+        box("CounterBase", (-16.25, 0.0, 11.5), (-15.05, 0.791, 12.9), L3_COUNTER),
+        box("CounterTop", (-16.3, 0.791, 11.45), (-15.05, 0.831, 12.9), L3_COUNTER_TOP),
+        # The low mat in front of the counter.
+        box("Mat", (-16.1, 0.0, 10.95), (-15.2, 0.08, 11.42), L3_MAT),
+        # The person: a capsule body (1.35 tall, facing south) and a round head.
+        box("PersonBody", (-18.17, 0.0, 10.505), (-17.83, 1.35, 10.845), L3_SHIRT, mesh="Capsule"),
+        box("PersonArmLeft", (-18.28, 0.55, 10.62), (-18.18, 1.25, 10.72), L3_SHIRT, mesh="Capsule"),
+        box("PersonArmRight", (-17.82, 0.55, 10.62), (-17.72, 1.25, 10.72), L3_SHIRT, mesh="Capsule"),
+        box("PersonHead", (-18.14, 1.36, 10.535), (-17.86, 1.64, 10.815), L3_SKIN, mesh="Sphere"),
+    ],
+    "cameras": {
+        "NormalCa": ((-17.55, 2.5, 8.4), (24.0, 8.0, 0.0)),
+        "UpCa": ((-17.0, 2.2, 9.6), (30.0, 0.0, 0.0)),
+        "LeftCa": ((-18.1, 1.5, 8.9), (24.0, 0.0, 0.0)),
+        "DownCa": ((-16.18, 2.9, 9.2), (50.0, 0.0, 0.0)),
+    },
+    "points": [
+        ("DownCa", "mop at start", ("at", (-15.552, 1.333, 11.733))),
+        ("DownCa", "shovel at start", ("at", (-15.788, 0.831, 11.954))),
+        ("LeftCa", "kettle after emptying", ("at", (-17.899, 0.561, 10.356))),
+        ("LeftCa", "sponge", ("at", (-18.0, 0.56, 10.5))),
+        ("UpCa", "kettle", ("at", (-16.8, 1.214, 11.154))),
+        ("UpCa", "sponge on the table", ("at", (-16.866, 0.95, 11.371))),
+        ("DownCa", "kettle", ("at", (-16.8, 1.214, 11.154))),
+        ("DownCa", "sponge on the mat", ("at", (-15.685, 0.176, 11.247))),
+        ("NormalCa", "sparkle", ("at", (-17.125, 1.413, 11.383)), "effect"),
+        ("NormalCa", "kettle (unused)", ("at", (-15.754, 1.33, 12.122)), "front"),
+        ("NormalCa", "sponge (unused)", ("at", (-15.939, 1.33, 12.358)), "front"),
+        ("NormalCa", "insecticide (unused)", ("at", (-16.026, 1.33, 12.488)), "front"),
+        ("NormalCa", "mop (unused)", ("at", (-16.681, 0.5, 12.518)), "front"),
+        # Where the hazards go.
+        ("DownCa", "rubbish on the counter", ("at", (-15.6, 0.84, 12.1))),
+        ("DownCa", "rubbish on the counter", ("at", (-15.95, 0.84, 12.3))),
+        ("DownCa", "mat stain", ("at", (-15.69, 0.081, 11.25))),
+        ("LeftCa", "stain on the person", ("at", (-18.0, 0.56, 10.5))),
+        ("UpCa", "table stain", ("at", (-16.87, 0.951, 11.37))),
+    ],
+}
+
+LEVELS = {1: LEVEL_1, 2: LEVEL_2, 3: LEVEL_3}
+
+CAMERA_NAMES = ("NormalCa", "UpCa", "LeftCa", "DownCa")
+BACKGROUND = (0.19, 0.22, 0.27, 1.0)
+FILL_LIGHT = {"lightType": "ambient", "color": (1.0, 0.98, 0.95, 1.0), "intensity": 0.5}
+SUN = {"lightType": "directional", "color": (1.0, 0.96, 0.90, 1.0), "intensity": 0.6}
+SUN_ROTATION = (50.0, -30.0, 0.0)
+
+# ---------------------------------------------------------------------------------------------------------
+# Projection (the engine's convention)
+# ---------------------------------------------------------------------------------------------------------
+
+
+def rot_x(a):
+    c, s = math.cos(a), math.sin(a)
+    return ((1, 0, 0), (0, c, -s), (0, s, c))
+
+
+def rot_y(a):
+    c, s = math.cos(a), math.sin(a)
+    return ((c, 0, s), (0, 1, 0), (-s, 0, c))
+
+
+def rot_z(a):
+    c, s = math.cos(a), math.sin(a)
+    return ((c, -s, 0), (s, c, 0), (0, 0, 1))
+
+
+def mat_mul(a, b):
+    return tuple(tuple(sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)) for i in range(3))
+
+
+def euler_matrix(deg):
+    """R = Ry * Rx * Rz: Z first, then X, then Y."""
+    x, y, z = (math.radians(d) for d in deg)
+    return mat_mul(rot_y(y), mat_mul(rot_x(x), rot_z(z)))
+
+
+def to_camera(cam, point):
+    """The point in the camera's own axes (x right, y up, z the depth along its view)."""
+    pos, rot = cam
+    r = euler_matrix(rot)
+    d = [p - c for p, c in zip(point, pos)]
+    # Local = R^T * d.
+    return tuple(sum(r[k][i] * d[k] for k in range(3)) for i in range(3))
+
+
+def project(cam, point):
+    """Normalised screen coordinates (-1 .. 1 across the frame) and the depth."""
+    x, y, z = to_camera(cam, point)
+    half_h = math.tan(math.radians(FOV) / 2)
+    half_w = half_h * SCREEN_W / SCREEN_H
+    if z <= 1e-6:
+        return (float("inf"), float("inf"), z)
+    return (x / (z * half_w), y / (z * half_h), z)
+
+
+def resolve(level, view, spec):
+    kind = spec[0]
+    if kind == "at":
+        return spec[1]
+    if kind == "cam":
+        cam = level["cameras"][view][0]
+        return tuple(c + d for c, d in zip(cam, spec[1]))
+    if kind == "cam-of":
+        cam = level["cameras"][spec[1]][0]
+        return tuple(c + d for c, d in zip(cam, spec[2]))
+    if kind == "cam-wall":
+        cam = level["cameras"][view][0]
+        p = [c + d for c, d in zip(cam, spec[1])]
+        p[2] = spec[2]  # the sponge is pressed forward until the wall stops it
+        return tuple(p)
+    raise ValueError(kind)
+
+
+def segment_hits_box(a, b, lo, hi):
+    """Whether the segment a..b passes through the inside of the box lo..hi (slab test)."""
+    t0, t1 = 0.0, 1.0
+    for i in range(3):
+        d = b[i] - a[i]
+        if abs(d) < 1e-12:
+            if a[i] <= lo[i] or a[i] >= hi[i]:
+                return False
+            continue
+        u0, u1 = (lo[i] - a[i]) / d, (hi[i] - a[i]) / d
+        if u0 > u1:
+            u0, u1 = u1, u0
+        t0, t1 = max(t0, u0), min(t1, u1)
+        if t0 >= t1:
+            return False
+    return True
+
+
+def blocker(level, cam_pos, point, skip):
+    """The first part of the room that hides the point from the camera, or None. The last `skip` units
+    before the point are not tested, so a point lying on a surface is not hidden by it."""
+    d = [p - c for p, c in zip(point, cam_pos)]
+    length = math.sqrt(sum(v * v for v in d))
+    end = tuple(c + v * max(0.0, 1.0 - skip / length) for c, v in zip(cam_pos, d))
+    for part in level["parts"]:
+        lo = tuple(c - s / 2 for c, s in zip(part["centre"], part["size"]))
+        hi = tuple(c + s / 2 for c, s in zip(part["centre"], part["size"]))
+        if segment_hits_box(cam_pos, end, lo, hi):
+            return part["name"]
+    return None
+
+
+# What a point's row asks of its view:
+#   "frame"  (the default) in front of the camera, inside the frame, and not hidden by the room;
+#   "effect" the same, but the last SPARKLE_RADIUS units before it are not tested for hiding (the
+#            sparkle is a burst about that big, placed right at a furniture edge);
+#   "front"  in front of the camera only (a tool left where the player put it in another view, which
+#            then follows the pointer at its own depth; or a placement the game never makes).
+SPARKLE_RADIUS = 0.15
+SURFACE_SKIP = 0.03
+
+
+def check(report=False):
+    problems = []
+    for n, level in LEVELS.items():
+        lo, hi = level["interior"]
+        for name in CAMERA_NAMES:
+            pos = level["cameras"][name][0]
+            if not all(l + 0.05 < p < h - 0.05 for p, l, h in zip(pos, lo, hi)):
+                problems.append(f"Level_{n} {name}: camera at {pos} is not inside the room {lo} .. {hi}")
+        for row in level["points"]:
+            view, what, spec = row[:3]
+            need = row[3] if len(row) > 3 else "frame"
+            if need not in ("frame", "effect", "front"):
+                raise ValueError(f"Level_{n} {view} {what}: unknown requirement {need!r}")
+            p = resolve(level, view, spec)
+            sx, sy, depth = project(level["cameras"][view], p)
+            skip = SPARKLE_RADIUS if need == "effect" else SURFACE_SKIP
+            hidden = blocker(level, level["cameras"][view][0], p, skip)
+            px = (sx * 0.5 + 0.5) * SCREEN_W
+            py = (sy * 0.5 + 0.5) * SCREEN_H
+            line = (
+                f"Level_{n} {view:8} {what:34} at ({p[0]:8.3f}, {p[1]:6.3f}, {p[2]:7.3f})"
+                f"  screen ({px:7.1f}, {py:7.1f}) depth {depth:6.3f} [{need}]"
+            )
+            if report:
+                print(line + (f"  hidden by {hidden}" if hidden else ""))
+            if depth < MIN_DEPTH:
+                problems.append(line + f": less than {MIN_DEPTH} in front of the camera")
+            elif need != "front" and (abs(sx) > FRAME_MARGIN or abs(sy) > FRAME_MARGIN):
+                problems.append(line + ": outside the frame")
+            if need != "front" and hidden:
+                problems.append(line + f": hidden behind {hidden}")
+    return problems
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Output
+# ---------------------------------------------------------------------------------------------------------
+
+
+def num(v):
+    r = round(v, 5)
+    return 0.0 if r == 0 else r
+
+
+def vec(v):
+    return [num(x) for x in v]
+
+
+def part_object(part):
+    return {
+        "name": part["name"],
+        "layer": part["layer"],
+        "transform": {"position": vec(part["centre"]), "scale": vec(part["size"])},
+        "components": [
+            {"type": "MeshFilter", "mesh": part["mesh"]},
+            {"type": "MeshRenderer", "color": vec(tuple(part["colour"]) + (1.0,))},
+            collider_of(part),
+        ],
+    }
+
+
+def collider_of(part):
+    # The primitives' colliders in the primitives' own units; the transform's scale sizes them.
+    if part["mesh"] == "Capsule":
+        return {"type": "CapsuleCollider", "radius": 0.5, "height": 2.0, "direction": 1}
+    if part["mesh"] == "Sphere":
+        return {"type": "SphereCollider", "radius": 0.5}
+    return {"type": "BoxCollider", "size": [1.0, 1.0, 1.0]}
+
+
+def light_component(light):
+    return {
+        "type": "Light",
+        "lightType": light["lightType"],
+        "color": vec(light["color"]),
+        "intensity": light["intensity"],
+    }
+
+
+def camera_object(name, cam):
+    pos, rot = cam
+    obj = {"name": name}
+    if name != "NormalCa":
+        obj["active"] = False  # the game shows one view at a time, the front view first
+    obj.update({
+        "transform": {"position": vec(pos), "rotation": vec(rot)},
+        "components": [
+            {
+                "type": "Camera",
+                "fieldOfView": FOV,
+                "nearClipPlane": NEAR,
+                "farClipPlane": FAR,
+                "backgroundColor": vec(BACKGROUND),
+            }
+        ],
+    })
+    return obj
+
+
+def environment(n, level):
+    name = f"Level_{n}"
+    inner = {
+        "name": name,
+        "children": [camera_object(c, level["cameras"][c]) for c in CAMERA_NAMES]
+        + [
+            {"name": "FillLight", "components": [light_component(FILL_LIGHT)]},
+            {"name": "Room", "children": [part_object(p) for p in level["parts"]]},
+        ],
+    }
+    return {"name": name, "children": [inner]}
+
+
+def scene(n):
+    return {
+        "objects": [
+            {
+                "name": "Directional Light",
+                "transform": {"rotation": vec(SUN_ROTATION)},
+                "components": [light_component(SUN)],
+            }
+        ]
+    }
+
+
+def dumps(value, indent=0):
+    """JSON with objects broken over lines and short lists of numbers kept on one line."""
+    pad = "  " * indent
+    if isinstance(value, dict):
+        if not value:
+            return "{}"
+        items = [f'{pad}  {json.dumps(k)}: {dumps(v, indent + 1)}' for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(value, list):
+        if all(isinstance(v, (int, float)) for v in value):
+            return "[" + ", ".join(json.dumps(v) for v in value) + "]"
+        items = [f"{pad}  {dumps(v, indent + 1)}" for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + pad + "]"
+    return json.dumps(value)
+
+
+def outputs():
+    files = {}
+    for n, level in LEVELS.items():
+        files[f"assets/Prefab/Enviroment/Level_{n}.json"] = dumps(environment(n, level)) + "\n"
+        files[f"assets/scenes/Level_{n}.json"] = dumps(scene(n)) + "\n"
+    return files
+
+
+def main():
+    ap = argparse.ArgumentParser(description="Check the rooms' views and write the level files.")
+    ap.add_argument("--check", action="store_true", help="check only; fail if a file differs")
+    ap.add_argument("--report", action="store_true", help="print where every point lands")
+    args = ap.parse_args()
+
+    problems = check(report=args.report)
+    if problems:
+        print("rooms.py: the views do not show what the game places in them:", file=sys.stderr)
+        for p in problems:
+            print("  " + p, file=sys.stderr)
+        sys.exit(1)
+
+    stale = []
+    for rel, text in outputs().items():
+        path = os.path.join(ROOT, rel)
+        old = None
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                old = f.read()
+        if old == text:
+            continue
+        if args.check:
+            stale.append(rel)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        print(f"wrote {rel}")
+    if stale:
+        print("rooms.py: these files differ from what the script writes: " + ", ".join(stale), file=sys.stderr)
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
