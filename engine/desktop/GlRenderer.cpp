@@ -19,6 +19,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -97,6 +98,42 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
+// Particles: each vertex carries its particle's centre and a corner of the quad; the corner is laid out
+// in eye space, so the quad always faces the camera (perspective or orthographic).
+constexpr const char* PARTICLE_VS = R"(#version 330 core
+layout(location = 0) in vec3 aCenter;
+layout(location = 1) in vec3 aCornerSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uView;
+uniform mat4 uProj;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCornerSize.xy;
+    vColor = aColor;
+    vec4 eye = uView * vec4(aCenter, 1.0);
+    eye.xy += aCornerSize.xy * aCornerSize.z;
+    gl_Position = uProj * eye;
+}
+)";
+
+// A round soft dot: a solid core that covers what is behind it (alpha) and a glow around it that
+// adds light (colour without alpha), drawn with premultiplied blending (ONE, ONE_MINUS_SRC_ALPHA), so
+// sparkles show on dark and on light walls alike.
+constexpr const char* PARTICLE_FS = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float d = length(vCorner) * 2.0;
+    if (d >= 1.0) discard;
+    float core = 1.0 - smoothstep(0.25, 0.45, d);
+    float glow = (1.0 - d) * (1.0 - d);
+    float a = vColor.a;
+    fragColor = vec4(vColor.rgb * a * max(core, glow), core * a);
+}
+)";
+
 GLuint Compile(GLenum type, const char* source) {
     GLuint sh = glCreateShader(type);
     glShaderSource(sh, 1, &source, nullptr);
@@ -141,6 +178,12 @@ struct GpuTexture {
     uint64_t version = 0;
 };
 
+struct ParticleVertex {
+    float x, y, z;       // the particle's centre, world
+    float cx, cy, size;  // the quad's corner (-0.5..0.5) and the particle's diameter
+    float r, g, b, a;
+};
+
 struct UiVertex {
     float x, y, u, v;
     float r, g, b, a;
@@ -164,8 +207,9 @@ uint32_t NextChar(const std::string& text, size_t& i) {
 }  // namespace
 
 struct GlRenderer::State {
-    GLuint meshProgram = 0, uiProgram = 0;
-    GLuint uiVao = 0, uiVbo = 0;
+    GLuint meshProgram = 0, uiProgram = 0, particleProgram = 0;
+    GLuint uiVao = 0, uiVbo = 0, particleVao = 0, particleVbo = 0;
+    std::vector<ParticleVertex> particleBatch;  // grows to the largest system seen, then stays
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture2D*, GpuTexture> textures;
     std::unique_ptr<Texture2D> white;
@@ -182,12 +226,15 @@ struct GlRenderer::State {
     // Mesh uniforms.
     GLint uModel = -1, uViewProj = -1, uNormalMatrix = -1, uUvRect = -1, uColor = -1, uLit = -1,
           uAmbient = -1, uLightCount = -1, uLightDir = -1, uLightColor = -1, uMeshTexture = -1, uScreen = -1,
-          uUiTexture = -1;
+          uUiTexture = -1, uParticleView = -1, uParticleProj = -1;
 };
 
 GlRenderer::GlRenderer(const std::string& fontFile) : s(std::make_unique<State>()) {
     s->meshProgram = Link(MESH_VS, MESH_FS);
     s->uiProgram = Link(UI_VS, UI_FS);
+    s->particleProgram = Link(PARTICLE_VS, PARTICLE_FS);
+    s->uParticleView = glGetUniformLocation(s->particleProgram, "uView");
+    s->uParticleProj = glGetUniformLocation(s->particleProgram, "uProj");
     const GLuint mp = s->meshProgram, up = s->uiProgram;
     s->uModel = glGetUniformLocation(mp, "uModel");
     s->uViewProj = glGetUniformLocation(mp, "uViewProj");
@@ -213,6 +260,18 @@ GlRenderer::GlRenderer(const std::string& fontFile) : s(std::make_unique<State>(
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(16));
+    glBindVertexArray(0);
+
+    glGenVertexArrays(1, &s->particleVao);
+    glGenBuffers(1, &s->particleVbo);
+    glBindVertexArray(s->particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s->particleVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(24));
     glBindVertexArray(0);
 
     s->white = std::make_unique<Texture2D>("White", 1, 1, std::vector<uint8_t>{255, 255, 255, 255});
@@ -250,6 +309,9 @@ GlRenderer::~GlRenderer() {
     for (auto& [k, t] : s->textures) glDeleteTextures(1, &t.id);
     glDeleteVertexArrays(1, &s->uiVao);
     glDeleteBuffers(1, &s->uiVbo);
+    glDeleteVertexArrays(1, &s->particleVao);
+    glDeleteBuffers(1, &s->particleVbo);
+    glDeleteProgram(s->particleProgram);
     glDeleteProgram(s->meshProgram);
     glDeleteProgram(s->uiProgram);
 }
@@ -380,6 +442,7 @@ void GlRenderer::DrawFrame(int width, int height) {
     st.screenW = std::max(1, width);
     st.screenH = std::max(1, height);
     glViewport(0, 0, st.screenW, st.screenH);
+    particleDraws = 0;
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
@@ -491,6 +554,47 @@ void GlRenderer::DrawFrame(int width, int height) {
         glBindVertexArray(d.mesh->vao);
         glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
     };
+    // Every particle system the camera sees, after the transparent meshes (depth tested, no depth
+    // writes): one draw each, its quads streamed into the one vertex buffer.
+    auto drawParticles = [&](const Camera& cam) {
+        bool bound = false;
+        for (const ParticleSystem* ps : world.ParticleSystems()) {
+            const std::vector<Particle>& parts = ps->Particles();
+            if (parts.empty() || !cam.Draws(ps->GetGameObject().Layer())) continue;
+            if (!bound) {
+                bound = true;
+                glUseProgram(st.particleProgram);
+                const Mat4 view = cam.ViewMatrix(), proj = cam.ProjectionMatrix();
+                glUniformMatrix4fv(st.uParticleView, 1, GL_FALSE, &view[0][0]);
+                glUniformMatrix4fv(st.uParticleProj, 1, GL_FALSE, &proj[0][0]);
+                glDisable(GL_CULL_FACE);
+                glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+                glBindVertexArray(st.particleVao);
+                glBindBuffer(GL_ARRAY_BUFFER, st.particleVbo);
+            }
+            std::vector<ParticleVertex>& batch = st.particleBatch;
+            batch.clear();
+            for (const Particle& p : parts) {
+                if (p.size <= 0.0f || p.color.a <= 0.0f) continue;
+                const Vec3& c = p.position;
+                const Color& k = p.color;
+                const ParticleVertex v00{c.x, c.y, c.z, -0.5f, -0.5f, p.size, k.r, k.g, k.b, k.a};
+                const ParticleVertex v10{c.x, c.y, c.z, 0.5f, -0.5f, p.size, k.r, k.g, k.b, k.a};
+                const ParticleVertex v11{c.x, c.y, c.z, 0.5f, 0.5f, p.size, k.r, k.g, k.b, k.a};
+                const ParticleVertex v01{c.x, c.y, c.z, -0.5f, 0.5f, p.size, k.r, k.g, k.b, k.a};
+                batch.insert(batch.end(), {v00, v10, v11, v00, v11, v01});
+            }
+            if (batch.empty()) continue;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(ParticleVertex)),
+                         batch.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
+            ++particleDraws;
+        }
+        if (bound) {
+            glUseProgram(st.meshProgram);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+    };
     bool first = true;
     for (Camera* cam : world.Cameras()) {
         const Color bg = cam->backgroundColor;
@@ -518,6 +622,7 @@ void GlRenderer::DrawFrame(int width, int height) {
         glDepthMask(GL_FALSE);
         for (const DrawItem& d : transparent)
             if (cam->Draws(d.layer)) draw(d, viewProj);
+        drawParticles(*cam);
         glDepthMask(GL_TRUE);
     }
     glBindVertexArray(0);

@@ -7,6 +7,9 @@
 //   Opaque and unlit meshes first (depth tested and written, back faces culled; see the handedness
 //   note in engine/render/Camera.h: front faces are clockwise on screen), then transparent meshes and
 //   sprites by sortingOrder and, within one order, far to near, alpha-blended without depth writes.
+//   Then particle systems, one draw each: camera-facing round soft dots of each particle's size and
+//   colour, depth tested without depth writes, blended premultiplied (a solid core over what is behind,
+//   a glow that adds light).
 //   Light: the ambient lights' sum plus each directional light's colour × intensity × max(0, n·-dir),
 //   up to 4 directional lights; with no light in the world at all, surfaces show their own colour.
 // - UI: every canvas (EventSystem's draw order) draws the Images and Texts under it in hierarchy order
@@ -46,6 +49,8 @@ class GlRenderer {
         RectInt lastPartial;
     };
     const UploadStats& Uploads() const { return uploads; }
+    // Draw calls for particle systems in the last frame (one per system each camera sees).
+    int ParticleDraws() const { return particleDraws; }
     // True when the TrueType font was loaded (false: the bitmap fallback draws text).
     bool HasTrueTypeFont() const;
 
@@ -53,6 +58,7 @@ class GlRenderer {
     struct State;
     std::unique_ptr<State> s;
     UploadStats uploads;
+    int particleDraws = 0;
 };
 
 }  // namespace engine

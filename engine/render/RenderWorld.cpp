@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
@@ -29,7 +30,8 @@ RenderWorld& RenderWorld::Get() {
 void RenderWorld::Listen(World& world) {
     world.AddListener(*this, [](const Component& c) {
         return IsComponentOf<Camera>(c) || IsComponentOf<MeshRenderer>(c) ||
-               IsComponentOf<SpriteRenderer>(c) || IsComponentOf<Light>(c);
+               IsComponentOf<SpriteRenderer>(c) || IsComponentOf<Light>(c) ||
+               IsComponentOf<ParticleSystem>(c);
     });
 }
 
@@ -49,6 +51,8 @@ void RenderWorld::OnComponentEvent(Component& component, ComponentEvent event) {
         Keep(spriteRenderers, s, event);
     else if (auto* l = dynamic_cast<Light*>(&component))
         Keep(lights, l, event);
+    else if (auto* p = dynamic_cast<ParticleSystem*>(&component))
+        Keep(particleSystems, p, event);
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@ namespace engine {
 
 class Camera;
 class MeshRenderer;
+class ParticleSystem;
 class SpriteRenderer;
 class Light;
 class World;
@@ -29,6 +30,7 @@ class RenderWorld : public ComponentListener {
     const std::vector<MeshRenderer*>& MeshRenderers() const { return meshRenderers; }
     const std::vector<SpriteRenderer*>& SpriteRenderers() const { return spriteRenderers; }
     const std::vector<Light*>& Lights() const { return lights; }
+    const std::vector<ParticleSystem*>& ParticleSystems() const { return particleSystems; }
 
     void OnComponentEvent(Component& component, ComponentEvent event) override;
 
@@ -37,6 +39,7 @@ class RenderWorld : public ComponentListener {
     std::vector<MeshRenderer*> meshRenderers;
     std::vector<SpriteRenderer*> spriteRenderers;
     std::vector<Light*> lights;
+    std::vector<ParticleSystem*> particleSystems;
 };
 
 }  // namespace engine

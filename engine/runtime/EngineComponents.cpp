@@ -12,6 +12,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -117,6 +118,23 @@ void RegisterEngineComponents() {
         .Field("defaultState", &Animator::defaultState)
         .Field("speed", &Animator::speed)
         .Check([](Animator& a) { return a.Repair(); });
+    ComponentRegistry::Register<ParticleSystem>("ParticleSystem")
+        .Field("duration", &ParticleSystem::duration)
+        .Field("loop", &ParticleSystem::loop)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("rate", &ParticleSystem::rate)
+        .Field("burst", &ParticleSystem::burst)
+        .Field("lifetime", &ParticleSystem::lifetime)
+        .Field("speed", &ParticleSystem::speed)
+        .Field("spread", &ParticleSystem::spread)
+        .Field("size", &ParticleSystem::size)
+        .Field("endSize", &ParticleSystem::endSize)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("endColor", &ParticleSystem::endColor)
+        .Field("gravity", &ParticleSystem::gravity)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("seed", &ParticleSystem::seed)
+        .Check([](ParticleSystem& p) { return p.Repair(); });
     RegisterCollider<BoxCollider>("BoxCollider").Field("size", &BoxCollider::size);
     RegisterCollider<SphereCollider>("SphereCollider").Field("radius", &SphereCollider::radius);
     RegisterCollider<CapsuleCollider>("CapsuleCollider")
