@@ -163,7 +163,7 @@ void ParticleSystem::Simulate(float delta) {
     // The rate over this step's share of the play (all of it when looping).
     const float end = loop ? time + delta : std::min(time + delta, duration);
     carry += rate * std::max(0.0f, end - time);
-    const float whole = std::floor(carry);
+    const float whole = std::floor(carry + 1e-4f);  // sums of frame times fall a hair short
     carry -= whole;
     Emit(static_cast<int>(std::min(whole, static_cast<float>(MAX_PARTICLES))));
     time += delta;
