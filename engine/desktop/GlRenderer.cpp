@@ -117,9 +117,9 @@ void main() {
 }
 )";
 
-// A round soft dot: a solid core that covers what is behind it (alpha) and a glow around it that
-// adds light (colour without alpha), drawn with premultiplied blending (ONE, ONE_MINUS_SRC_ALPHA), so
-// sparkles show on dark and on light walls alike.
+// A round soft dot: a white-hot centre, a solid core in the particle's colour that covers what is
+// behind it (alpha) and a glow around it that adds light (colour without alpha), drawn with
+// premultiplied blending (ONE, ONE_MINUS_SRC_ALPHA), so sparkles show on dark and on light walls alike.
 constexpr const char* PARTICLE_FS = R"(#version 330 core
 in vec2 vCorner;
 in vec4 vColor;
@@ -127,10 +127,12 @@ out vec4 fragColor;
 void main() {
     float d = length(vCorner) * 2.0;
     if (d >= 1.0) discard;
-    float core = 1.0 - smoothstep(0.25, 0.45, d);
-    float glow = (1.0 - d) * (1.0 - d);
+    float core = 1.0 - smoothstep(0.3, 0.55, d);
+    float glow = 0.8 * (1.0 - d) * (1.0 - d);
+    float hot = 1.0 - smoothstep(0.0, 0.3, d);
+    vec3 rgb = mix(vColor.rgb, vec3(1.0), 0.7 * hot);
     float a = vColor.a;
-    fragColor = vec4(vColor.rgb * a * max(core, glow), core * a);
+    fragColor = vec4(rgb * a * max(core, glow), core * a);
 }
 )";
 
