@@ -1,0 +1,66 @@
+#pragma once
+// Where a cleaning tool goes when it is taken: the five tool slots, each tool's offset from the camera and
+// default rotation, and the placement tables keyed by slot, level and view. Pure data and lookups; the
+// gameplay controller applies the result to the tool.
+//
+//   if (auto slot = SlotFromName(buttonName))
+//       ApplyPlacement(BarPlacement(*slot, level, cameraName), *slot, tool, cameraPosition);
+#include <optional>
+#include <string_view>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace scour {
+
+// Named by the tool-bar buttons "Daoju_1", "Daoju_2", "Daoju_3", "Daoju_4" and "Daoju_6" (there is no
+// "Daoju_5").
+enum class ToolSlot { Kettle, Sponge, Insecticide, Mop, Shovel };
+
+// The slot of a tool-bar button name; exact names only.
+std::optional<ToolSlot> SlotFromName(std::string_view slotName);
+// The slot of a spawned tool's instance name ("penhu(Clone)", ...); exact names only.
+std::optional<ToolSlot> SlotFromInstanceName(std::string_view instanceName);
+std::string_view SlotName(ToolSlot slot);
+std::string_view InstanceName(ToolSlot slot);
+// The tool's offset from the active camera when it is placed "at the camera".
+engine::Vec3 ToolOffset(ToolSlot slot);
+// The tool's default rotation, Euler degrees.
+engine::Vec3 ToolDefaultRotation(ToolSlot slot);
+
+// The views, by the object name of the active camera: "NormalCa", "UpCa", "LeftCa", "DownCa"; any other
+// name is Other.
+enum class ToolView { Normal, Up, Left, Down, Other };
+ToolView ViewFromCameraName(std::string_view cameraName);
+
+// What taking a tool does to its rotation and position.
+struct Placement {
+    // Fixed: `euler` (degrees); Default: the tool's default rotation; Unchanged: left as it is.
+    enum class Rot { Fixed, Default, Unchanged } rot = Rot::Unchanged;
+    engine::Vec3 euler{0.0f};
+    // Fixed: `value` is the world position; Cam: camera position + the tool's offset + `value`;
+    // Unchanged: left where it is.
+    enum class Pos { Fixed, Cam, Unchanged } pos = Pos::Unchanged;
+    engine::Vec3 value{0.0f};
+
+    bool operator==(const Placement&) const = default;
+};
+
+// The automatic selection of a tool (the level scripts' camera-and-tool steps). The shovel is never
+// selected this way (it comes out with the mop, see ShovelShowPlacement): for it this leaves everything
+// unchanged.
+Placement AutoPlacement(ToolSlot slot, int level, std::string_view viewCameraName);
+// A pick-up from the tool bar. The kettle, the insecticide and the mop are placed as by AutoPlacement.
+Placement BarPlacement(ToolSlot slot, int level, std::string_view viewCameraName);
+// The shovel shown next to the mop when the mop is selected automatically.
+Placement ShovelShowPlacement(int level, std::string_view viewCameraName);
+
+// Applies a placement to a tool: its rotation first, then its position. Tools have no parent, so these
+// are world values.
+void ApplyPlacement(const Placement& placement, ToolSlot slot, engine::Transform& tool,
+                    const engine::Vec3& cameraWorldPos);
+
+}  // namespace scour
