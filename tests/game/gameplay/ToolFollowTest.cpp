@@ -48,6 +48,7 @@ void Check(const Case& c) {
 constexpr Vec3 ANYWHERE{-13.0f, 0.5f, 12.0f};
 
 TEST(ToolFollowTest, Mop) {
+    // clang-format off
     const Case cases[] = {
         // Level 1: on the floor at 0.5; past z = 12.683 only through the corridors.
         {MOP, 1, "DownCa", {-13.5f, 2, 12}, {-13, 0.5f, 12}, true, {-13.5f, 0.5f, 12}},
@@ -82,10 +83,12 @@ TEST(ToolFollowTest, Mop) {
         {MOP, 0, "DownCa", {-13, 2, 12}, ANYWHERE, false, {}},
         {MOP, 4, OTHER_VIEW, {-13, 2, 12}, ANYWHERE, false, {}},
     };
+    // clang-format on
     for (const Case& c : cases) Check(c);
 }
 
 TEST(ToolFollowTest, Shovel) {
+    // clang-format off
     const Case cases[] = {
         {SHOVEL, 1, "DownCa", {-13.5f, 1, 12}, ANYWHERE, true, {-13.5f, 0, 12}},
         {SHOVEL, 1, "DownCa", {-13.5f, 1, 13}, {-13.1f, 0, 12.5f}, true, {-13.1f, 0, 13}},
@@ -106,10 +109,12 @@ TEST(ToolFollowTest, Shovel) {
         {SHOVEL, 0, "DownCa", {5, -3, 20}, ANYWHERE, true, {5, -3, 20}},
         {SHOVEL, 7, OTHER_VIEW, {-30, 4, -20}, ANYWHERE, true, {-30, 4, -20}},
     };
+    // clang-format on
     for (const Case& c : cases) Check(c);
 }
 
 TEST(ToolFollowTest, Kettle) {
+    // clang-format off
     const Case cases[] = {
         {KETTLE, 1, "UpCa", {-13, 1.5f, 13.5f}, ANYWHERE, true, {-13, 1.5f, 12.808f}},
         {KETTLE, 1, OTHER_VIEW, {-13, -1.5f, 12.5f}, ANYWHERE, true, {-13, -1.5f, 12.5f}},
@@ -119,10 +124,12 @@ TEST(ToolFollowTest, Kettle) {
         {KETTLE, 0, "DownCa", {-13, 1, 12}, ANYWHERE, false, {}},
         {KETTLE, 4, OTHER_VIEW, {-13, 1, 12}, ANYWHERE, false, {}},
     };
+    // clang-format on
     for (const Case& c : cases) Check(c);
 }
 
 TEST(ToolFollowTest, Sponge) {
+    // clang-format off
     const Case cases[] = {
         {SPONGE, 1, "LeftCa", {-13.9f, 0.5f, 12.6f}, ANYWHERE, true, {-13.9f, 0.111f, 12.4f}},
         {SPONGE, 1, "LeftCa", {-13.9f, 0.5f, 11}, ANYWHERE, true, {-13.9f, 0.111f, 11}},
@@ -140,68 +147,29 @@ TEST(ToolFollowTest, Sponge) {
         {SPONGE, 0, "UpCa", {-13, 1, 12}, ANYWHERE, false, {}},
         {SPONGE, 4, "DownCa", {-13, 1, 12}, ANYWHERE, false, {}},
     };
+    // clang-format on
     for (const Case& c : cases) Check(c);
 }
 
 TEST(ToolFollowTest, SpongeOnLevel1sUpperViewClimbsTheWallOntoTheLedge) {
     const Vec3 flat(0, 0, 0);
     const Vec3 upright(-90, 0, 0);
+    // clang-format off
     const Case cases[] = {
         // On the ledge (above 1.763): in front of the wall it goes back onto the wall, else stays on the
         // ledge up to its far edge.
-        {SPONGE, 1, "UpCa", {-13.5f, 1.9f, 13}, {-13.5f, 1.764f, 13.3f}, true, {-13.5f, 1.9f, 13.23f}, flat},
-        {SPONGE,
-         1,
-         "UpCa",
-         {-13.5f, 1.9f, 13.231f},
-         {-13.5f, 1.764f, 13.3f},
-         true,
-         {-13.5f, 1.764f, 13.231f},
-         flat},
-        {SPONGE,
-         1,
-         "UpCa",
-         {-13.5f, 2.5f, 14},
-         {-13.5f, 1.764f, 13.3f},
-         true,
-         {-13.5f, 1.764f, 13.6273f},
-         flat},
+        {SPONGE, 1, "UpCa", {-13, 1.9f, 13}, {-13, 1.764f, 13.3f}, true, {-13, 1.9f, 13.23f}, flat},
+        {SPONGE, 1, "UpCa", {-13, 1.9f, 13.231f}, {-13, 1.764f, 13.3f}, true, {-13, 1.764f, 13.231f}, flat},
+        {SPONGE, 1, "UpCa", {-13, 2.5f, 14}, {-13, 1.764f, 13.3f}, true, {-13, 1.764f, 13.6273f}, flat},
         // On the floor (below 0.97): in front of the wall it stays on the floor, else goes onto the wall.
-        {SPONGE, 1, "UpCa", {-13.5f, 0.5f, 13}, {-13.5f, 0.969f, 12.44f}, true, {-13.5f, 0.969f, 13}, flat},
-        {SPONGE,
-         1,
-         "UpCa",
-         {-13.5f, 1.2f, 13.229f},
-         {-13.5f, 0.969f, 12.44f},
-         true,
-         {-13.5f, 1.2f, 13.23f},
-         flat},
+        {SPONGE, 1, "UpCa", {-13, 0.5f, 13}, {-13, 0.969f, 12.44f}, true, {-13, 0.969f, 13}, flat},
+        {SPONGE, 1, "UpCa", {-13, 1.2f, 13.229f}, {-13, 0.969f, 12.44f}, true, {-13, 1.2f, 13.23f}, flat},
         // On the wall: upright, held against it.
-        {SPONGE,
-         1,
-         "UpCa",
-         {-13.5f, 1.4f, 12},
-         {-13.5f, 1.2f, 13.23f},
-         true,
-         {-13.5f, 1.4f, 13.23f},
-         upright},
-        {SPONGE,
-         1,
-         "UpCa",
-         {-13.5f, 1.4f, 14},
-         {-13.5f, 0.97f, 13.23f},
-         true,
-         {-13.5f, 1.4f, 13.23f},
-         upright},
-        {SPONGE,
-         1,
-         "UpCa",
-         {-13.5f, 1.4f, 14},
-         {-13.5f, 1.763f, 13.23f},
-         true,
-         {-13.5f, 1.4f, 13.23f},
-         upright},
+        {SPONGE, 1, "UpCa", {-13, 1.4f, 12}, {-13, 1.2f, 13.23f}, true, {-13, 1.4f, 13.23f}, upright},
+        {SPONGE, 1, "UpCa", {-13, 1.4f, 14}, {-13, 0.97f, 13.23f}, true, {-13, 1.4f, 13.23f}, upright},
+        {SPONGE, 1, "UpCa", {-13, 1.4f, 14}, {-13, 1.763f, 13.23f}, true, {-13, 1.4f, 13.23f}, upright},
     };
+    // clang-format on
     for (const Case& c : cases) Check(c);
 }
 
