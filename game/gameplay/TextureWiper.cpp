@@ -54,14 +54,21 @@ uint32_t PixelWord(const engine::Color& c) {
     return word;
 }
 
-// Counts the pixels of a run that differ from `word`, then gives every pixel of the run that value.
-int EraseRun(uint8_t* run, int pixels, uint32_t word) {
-    int changed = 0;
+// How many pixels of a run differ from `word`.
+int CountOthers(const uint8_t* run, int pixels, uint32_t word) {
+    int others = 0;
     for (int k = 0; k < pixels; ++k) {
         uint32_t v;
         std::memcpy(&v, run + static_cast<size_t>(k) * 4, 4);
-        changed += v != word;
+        others += v != word;
     }
+    return others;
+}
+
+// Gives every pixel of a run the value `word`; returns how many held another value. A run that holds
+// it already is not written.
+int EraseRun(uint8_t* run, int pixels, uint32_t word) {
+    const int changed = CountOthers(run, pixels, word);
     if (changed == 0) return 0;
     if (word == 0) {
         std::memset(run, 0, static_cast<size_t>(pixels) * 4);
