@@ -1,0 +1,169 @@
+#include "game/gameplay/TextureWiper.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace scour {
+namespace {
+
+constexpr int HALF = TextureWiper::BRUSH / 2;
+
+// The brush disc: for each row j of the 100 × 100 square, the first and last column i with
+// (i − 50)² + (j − 50)² ≤ 50², the columns staying inside 0..99. A point at exactly 50 is inside.
+struct Span {
+    int first;
+    int last;
+};
+constexpr std::array<Span, TextureWiper::BRUSH> MakeDisc() {
+    std::array<Span, TextureWiper::BRUSH> disc{};
+    for (int j = 0; j < TextureWiper::BRUSH; ++j) {
+        const int dy = j - HALF;
+        int r = 0;
+        while ((r + 1) * (r + 1) + dy * dy <= HALF * HALF) ++r;
+        disc[j] = {HALF - r, std::min(HALF + r, TextureWiper::BRUSH - 1)};
+    }
+    return disc;
+}
+constexpr std::array<Span, TextureWiper::BRUSH> DISC = MakeDisc();
+
+// The brush square's first pixel on one axis: floor(t × extent − 50). A coordinate so far out that the
+// brush misses the texture is held just outside it (nothing is touched either way); NaN misses too.
+int BrushOrigin(float t, int extent) {
+    const float f = std::floor(t * static_cast<float>(extent) - static_cast<float>(HALF));
+    if (!(f >= -static_cast<float>(TextureWiper::BRUSH))) return -TextureWiper::BRUSH;
+    if (f > static_cast<float>(extent)) return extent;
+    return static_cast<int>(f);
+}
+
+uint32_t PixelWord(const engine::Color& c) {
+    const uint8_t bytes[4] = {engine::Texture2D::ToByte(c.r), engine::Texture2D::ToByte(c.g),
+                              engine::Texture2D::ToByte(c.b), engine::Texture2D::ToByte(c.a)};
+    uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    return word;
+}
+
+// How many pixels of a run differ from `word`.
+int CountOthers(const uint8_t* run, int pixels, uint32_t word) {
+    int others = 0;
+    for (int k = 0; k < pixels; ++k) {
+        uint32_t v;
+        std::memcpy(&v, run + static_cast<size_t>(k) * 4, 4);
+        others += v != word;
+    }
+    return others;
+}
+
+// Gives every pixel of a run the value `word`; returns how many held another value. A run that holds
+// it already is not written.
+int EraseRun(uint8_t* run, int pixels, uint32_t word) {
+    const int changed = CountOthers(run, pixels, word);
+    if (changed == 0) return 0;
+    if (word == 0) {
+        std::memset(run, 0, static_cast<size_t>(pixels) * 4);
+    } else {
+        for (int k = 0; k < pixels; ++k) std::memcpy(run + static_cast<size_t>(k) * 4, &word, 4);
+    }
+    return changed;
+}
+
+}  // namespace
+
+float TextureWiper::Threshold(std::string_view stainName) {
+    static constexpr std::pair<std::string_view, float> TABLE[] = {
+        {"People", 0.24f}, {"Foot", 0.75f},   {"Wall", 0.5f},     {"People1", 0.3f},
+        {"Foot1", 0.7f},   {"Floor1", 0.85f}, {"People2", 0.35f},
+    };
+    for (const auto& [name, share] : TABLE) {
+        if (name == stainName) return share;
+    }
+    return 0.7f;
+}
+
+WipeResult TextureWiper::Wipe(engine::Transform& stain, engine::Vec2 uv) {
+    engine::GameObject& go = stain.GetGameObject();
+    auto* renderer = go.GetComponent<engine::MeshRenderer>();
+    engine::Texture2D* tex = renderer ? renderer->GetMaterial().MainTexture() : nullptr;
+    if (!tex) {
+        engine::Log::Error(fmt::format("TextureWiper.Wipe: the stain \"{}\" has no {}; it cannot be wiped",
+                                       go.Name(), renderer ? "main texture" : "MeshRenderer"));
+        return {};
+    }
+    int& count = colorDic.try_emplace(stain.Handle(), 0).first->second;
+    m_tex = tex;
+    if (!dirtyDic.contains(tex->Handle())) {
+        dirtyTex.push_back(m_tex);
+        dirtyDic.emplace(tex->Handle(), std::vector<uint8_t>(tex->Data(), tex->Data() + tex->ByteSize()));
+    }
+
+    size = BRUSH;
+    const int width = tex->Width(), height = tex->Height();
+    const int x0 = BrushOrigin(uv.x, width), y0 = BrushOrigin(uv.y, height);
+    const uint32_t word = PixelWord(m_color);
+    uint8_t* data = tex->Data();
+    int changed = 0;
+    int minX = INT_MAX, minY = INT_MAX, maxX = -1, maxY = -1;
+    const int jBegin = std::max(0, -y0), jEnd = std::min(BRUSH, height - y0);
+    for (int j = jBegin; j < jEnd; ++j) {
+        const int iBegin = std::max(DISC[j].first, -x0), iLast = std::min(DISC[j].last, width - 1 - x0);
+        if (iLast < iBegin) continue;
+        const int y = y0 + j, x = x0 + iBegin;
+        const int rowChanged =
+            EraseRun(data + (static_cast<size_t>(y) * width + x) * 4, iLast - iBegin + 1, word);
+        if (rowChanged == 0) continue;
+        changed += rowChanged;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x0 + iLast);
+        minY = std::min(minY, y);
+        maxY = y;
+    }
+    count += changed;
+    if (maxX >= 0) tex->MarkDirty({minX, minY, maxX - minX + 1, maxY - minY + 1});
+
+    percent = Threshold(go.Name());
+    WipeResult result;
+    result.wiped = true;
+    result.changedTotal = count;
+    result.fraction = static_cast<float>(count) / static_cast<float>(static_cast<int64_t>(width) * height);
+    result.finished = result.fraction > percent;
+    tex->Apply();
+    return result;
+}
+
+void TextureWiper::RestoreAll() {
+    for (const engine::Ref<engine::Texture2D>& ref : dirtyTex) {
+        engine::Texture2D* tex = ref.Get();
+        if (!tex) continue;
+        auto saved = dirtyDic.find(tex->Handle());
+        if (saved == dirtyDic.end() || saved->second.size() != tex->ByteSize()) continue;
+        std::memcpy(tex->Data(), saved->second.data(), saved->second.size());
+        tex->MarkDirty({0, 0, tex->Width(), tex->Height()});
+        tex->Apply();
+    }
+}
+
+void TextureWiper::StartRun() {
+    RestoreAll();
+    colorDic.clear();
+    dirtyTex.clear();
+    dirtyDic.clear();
+    m_tex = nullptr;
+}
+
+int TextureWiper::ChangedCount(const engine::Transform& stain) const {
+    auto it = colorDic.find(stain.Handle());
+    return it == colorDic.end() ? 0 : it->second;
+}
+
+}  // namespace scour
