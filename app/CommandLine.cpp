@@ -163,6 +163,8 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--screenshot", o.screenshot,
                    "write the last frame as PNG when the run ends (window only)");
     cli.add_option("--input", o.inputScript, "replay pointer events from a script");
+    cli.add_flag("--autoplay", o.autoplay,
+                 "let the built-in player play the stored level with the pointer, win it and press next");
     cli.add_option("--seed", o.seed, "seed the game's random generator")->check(Seed());
     cli.add_option("--trace", o.traceFile, "write one JSON line per message, state, window and scene event");
     cli.add_option("--log-format", logFormat, "plain: every line is exactly <level>: <message>")

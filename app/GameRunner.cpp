@@ -17,6 +17,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/core/GameRegistry.h"
 #include "game/core/GameStateMgr.h"
 
@@ -128,10 +129,15 @@ int RunGame(const GameOptions& o) {
         s->uiLocator = [](const std::string& name) { return engine::EventSystem::LocateElement(name); };
         s->stateProvider = [] { return scour::EnumName(scour::GameStateMgr::Instance().curState); };
     }
+    std::optional<scour::AutoPlayer> player;
+    if (o.autoplay) {
+        player.emplace();
+        backend->SetPointerDriver([&player] { return player->Step(); });
+    }
     engine::Runtime& runtime = engine::Runtime::Current();
     runtime.SetBackend(backend.get());
     StopSignals signals;
-    if (!limit && !s && !desktop && !o.seconds)
+    if (!limit && !s && !desktop && !o.seconds && !player)
         engine::Log::Info("no --frames or --seconds: running until interrupted (Ctrl+C)");
     int64_t frames = 0;
     while (!limit || frames < *limit) {
@@ -155,6 +161,7 @@ int RunGame(const GameOptions& o) {
     runtime.SetBackend(nullptr);
     engine::Trace::Close();
     int code = s ? s->FailureCode() : 0;
+    if (player && player->FailureCode() != 0) code = player->FailureCode();
     if (desktop && !o.screenshot.empty()) {
         std::string error;
         if (desktop->SaveLastFrame(o.screenshot, error)) {

@@ -196,6 +196,7 @@ bool DesktopBackend::Poll() {
         script->Step();
         if (script->QuitRequested()) quit = true;
     }
+    if (!DrivePointer()) quit = true;
     return !quit;
 }
 

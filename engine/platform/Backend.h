@@ -1,6 +1,7 @@
 #pragma once
 // What the frame loop needs from a platform: input for the frame, the frame's time, a picture, and
 // whether the application went to the background or came back.
+#include <functional>
 #include <optional>
 
 namespace engine {
@@ -16,6 +17,16 @@ class Backend {
     // Once per change since the last call: true when the application lost the player's attention (the
     // window lost focus, the phone went to another app), false when it came back; nothing otherwise.
     virtual std::optional<bool> TakePauseChange() { return std::nullopt; }
+
+    // Another source of the frame's pointer events (the built-in player), asked in Poll after the
+    // device's and the script's events, through the same Input calls. Returning false ends the run.
+    void SetPointerDriver(std::function<bool()> driver) { pointerDriver = std::move(driver); }
+
+  protected:
+    bool DrivePointer() { return !pointerDriver || pointerDriver(); }
+
+  private:
+    std::function<bool()> pointerDriver;
 };
 
 }  // namespace engine

@@ -6,9 +6,12 @@ namespace engine {
 
 bool HeadlessBackend::Poll() {
     Input::BeginFrame();
-    if (!input) return true;
-    input->Step();
-    return !input->QuitRequested();
+    bool go = true;
+    if (input) {
+        input->Step();
+        go = !input->QuitRequested();
+    }
+    return DrivePointer() && go;
 }
 
 }  // namespace engine

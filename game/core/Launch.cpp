@@ -8,6 +8,7 @@
 #include "game/core/CoDelegator.h"
 #include "game/core/GameStateMgr.h"
 #include "game/core/Util.h"
+#include "game/gameplay/PlayerMgr.h"
 #include "game/level/EnviromentMgr.h"
 #include "game/level/InstantiateMgr.h"
 #include "game/level/LevelMgr.h"
@@ -44,7 +45,9 @@ void Launch::InitLogic() {
     LevelMgr::Instance().Init();  // opens the preference store, starts loading the stored level
     InstantiateMgr::Instance();   // made here; the level flow calls it later
     EnviromentMgr::Instance().Init();
-    // The gameplay controller's InitMsg follows here once it exists.
+    PlayerMgr::Instance().InitMsg();
 }
+
+void Launch::Update() { PlayerMgr::Instance().OnUpdate(); }
 
 }  // namespace scour

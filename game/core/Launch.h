@@ -8,6 +8,8 @@ class Launch : public SingletonBehaviour<Launch> {
   public:
     void Awake() override;
     void Start() override { InitClient(); }
+    // The frame tick: the gameplay controller reads the pointer.
+    void Update() override;
 
     void InitClient();
     void InitLogic();

@@ -3,7 +3,7 @@
 namespace scour {
 
 void BattleMgr::StartBattle() {
-    // The gameplay controller's StartBattle goes here once it exists (it does nothing).
+    // The gameplay controller has nothing to do when the battle begins: the HUD starts its run.
     state = BattleState::Game;
 }
 

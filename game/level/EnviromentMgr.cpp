@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/render/Camera.h"
 #include "game/bus/Send.h"
 #include "game/level/InstantiateMgr.h"
 #include "game/level/LevelMgr.h"
@@ -67,7 +68,9 @@ engine::GameObject* EnviromentMgr::CurrentCamera() const {
 }
 
 void EnviromentMgr::PublishCamera() {
-    // The gameplay controller's currentCa is set here (to the camera on CurrentCamera()) once it exists.
+    if (!cameraListener) return;
+    engine::GameObject* view = CurrentCamera();
+    cameraListener(view ? view->GetComponent<engine::Camera>() : nullptr);
 }
 
 }  // namespace scour

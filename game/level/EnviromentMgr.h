@@ -3,12 +3,17 @@
 // "Prefab/Enviroment/Level_" + level, finds "Level_N/NormalCa", "UpCa", "LeftCa" and "DownCa" below
 // it and shows the front view; ChangeCa ["Up" | "Left" | "Down" | "Normal"] shows another view.
 // Exactly one view object is active after a start.
+#include <functional>
 #include <string>
 
 #include "engine/core/Transform.h"
 #include "engine/object/Ref.h"
 #include "game/bus/Value.h"
 #include "game/core/Singleton.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace scour {
 
@@ -30,15 +35,20 @@ class EnviromentMgr : public Singleton<EnviromentMgr> {
     void OnGameStart(const Payload& objs);
     void ChangeCa(const Payload& objs);
 
-    // The object of the active view; the gameplay controller takes its camera from here until it
-    // keeps its own (null before the first start or once the environment went with its scene).
+    // The object of the active view (null before the first start or once the environment went with
+    // its scene).
     engine::GameObject* CurrentCamera() const;
+    // Told the active view's camera (or null) after every CaInit and ChangeCa: the gameplay
+    // controller keeps it for its rays and tool placements. One listener; null removes it.
+    void SetCameraListener(std::function<void(engine::Camera*)> listener) {
+        cameraListener = std::move(listener);
+    }
 
   private:
     friend class Singleton<EnviromentMgr>;
     EnviromentMgr() = default;
-    // Where the active view is handed on (the gameplay controller's camera, when it exists).
     void PublishCamera();
+    std::function<void(engine::Camera*)> cameraListener;
 };
 
 }  // namespace scour

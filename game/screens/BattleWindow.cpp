@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/bus/Send.h"
 #include "game/core/Util.h"
+#include "game/gameplay/PlayerMgr.h"
 #include "game/level/InstantiateMgr.h"
 #include "game/level/LevelMgr.h"
 
@@ -41,7 +42,7 @@ void BattleWindow::OnPreOpen() {
     engine::Transform* parent = GetTransform().Parent();
     engine::Canvas* canvas = parent ? parent->GetGameObject().GetComponent<engine::Canvas>() : nullptr;
     Send::SendMsg(SendType::GetCanvas, {canvas});
-    // The gameplay controller's GameStart is called here once it exists.
+    PlayerMgr::Instance().GameStart();
 }
 
 void BattleWindow::InitMsg() {

@@ -3,6 +3,7 @@
 #include "game/bus/Send.h"
 #include "game/core/GameStateMgr.h"
 #include "game/core/Util.h"
+#include "game/gameplay/PlayerMgr.h"
 
 namespace scour {
 
@@ -25,7 +26,7 @@ void MainWindow::ClearMsg() {
 }
 
 void MainWindow::OnBtnStartClick() {
-    // The gameplay controller's isTapToStart is cleared here once it exists.
+    PlayerMgr::Instance().isTapToStart = false;
     GameStateMgr::Instance().SwitchState(GameState::Battle);
 }
 

@@ -1,0 +1,641 @@
+#include "game/gameplay/PlayerMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Texture2D.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TagsAndLayers.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/time/Time.h"
+#include "game/bus/Send.h"
+#include "game/core/GameStateMgr.h"
+#include "game/level/EnviromentMgr.h"
+#include "game/level/LevelMgr.h"
+#include "tests/support/TestWorld.h"
+
+namespace scour {
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+
+// A room's four view cameras, all looking along +Z from z = 0.
+constexpr const char* ENV = R"({"name": "Env", "children": [{"name": "Level_N", "children": [
+  {"name": "NormalCa", "transform": {"position": [0, 1, 0]}, "components": [{"type": "Camera"}]},
+  {"name": "UpCa", "active": false, "transform": {"position": [0, 2, 0]}, "components": [{"type": "Camera"}]},
+  {"name": "LeftCa", "active": false, "transform": {"position": [-1, 1, 0]}, "components": [{"type": "Camera"}]},
+  {"name": "DownCa", "active": false, "transform": {"position": [0, 0.5, 0]}, "components": [{"type": "Camera"}]}
+]}]})";
+
+constexpr const char* KETTLE =
+    R"({"name": "penhu", "components": [{"type": "Rigidbody", "useGravity": false}],
+  "children": [{"name": "Body", "children": [{"name": "Spray",
+    "components": [{"type": "SphereCollider", "isTrigger": true}]}]}]})";
+constexpr const char* SPONGE =
+    R"({"name": "Sponge", "components": [{"type": "Animator", "parameters": ["isUp", "isDown"],
+  "states": [{"name": "Idle"}]}]})";
+constexpr const char* SPRAY =
+    R"({"name": "Shachongji", "components": [{"type": "Rigidbody", "useGravity": false},
+  {"type": "BoxCollider", "isTrigger": true}]})";
+constexpr const char* MOP =
+    R"({"name": "saozhou", "layer": "Tool", "components": [{"type": "Rigidbody", "useGravity": false},
+  {"type": "BoxCollider"}]})";
+constexpr const char* SHOVEL =
+    R"({"name": "boji", "layer": "Tool", "components": [{"type": "Rigidbody", "useGravity": false},
+  {"type": "BoxCollider"}], "children": [{"name": "Trigger", "components": [{"type": "BoxCollider", "isTrigger": true}]},
+  {"name": "Object"}]})";
+
+struct Heard {
+    std::vector<std::string> views;
+    std::vector<std::string> images;  // "one:fly" or "two:A,B"
+    std::vector<bool> results;
+    int getTool = 0, putDown = 0, hideDir = 0, setImgPos = 0;
+    void OnChangeCa(const Payload& o) { views.push_back(Arg(o, 0).AsString()); }
+    void OnChangeImage(const Payload& o) { images.push_back("one:" + Arg(o, 0).AsString()); }
+    void OnChangeTwoImage(const Payload& o) {
+        images.push_back("two:" + Arg(o, 0).AsString() + "," + Arg(o, 1).AsString());
+    }
+    void OnGameOver(const Payload& o) { results.push_back(Arg(o, 0).AsBool()); }
+    void OnGetTool(const Payload&) { ++getTool; }
+    void OnPutDown(const Payload&) { ++putDown; }
+    void OnHideDir(const Payload&) { ++hideDir; }
+    void OnSetImgPos(const Payload&) { ++setImgPos; }
+};
+
+class PlayerMgrTest : public ::testing::Test {
+  protected:
+    PlayerMgrTest() {
+        for (int n = 1; n <= 4; ++n) {
+            std::string env = ENV;
+            env.replace(env.find("Level_N"), 7, "Level_" + std::to_string(n));
+            world.WriteAsset("Prefab/Enviroment/Level_" + std::to_string(n) + ".json", env);
+        }
+        world.WriteAsset("Prefab/Tool/penhu.json", KETTLE);
+        world.WriteAsset("Prefab/Tool/Sponge.json", SPONGE);
+        world.WriteAsset("Prefab/Tool/Shachongji.json", SPRAY);
+        world.WriteAsset("Prefab/Tool/saozhou.json", MOP);
+        world.WriteAsset("Prefab/Tool/boji.json", SHOVEL);
+        auto reg = [&](SendType t, BroadcastCallBack cb) { regs.push_back(Send::Register(t, cb)); };
+        reg(SendType::ChangeCa, BroadcastCallBack::Of<&Heard::OnChangeCa>(&heard));
+        reg(SendType::ChangeImage, BroadcastCallBack::Of<&Heard::OnChangeImage>(&heard));
+        reg(SendType::ChangeTwoImage, BroadcastCallBack::Of<&Heard::OnChangeTwoImage>(&heard));
+        reg(SendType::OnGameOver, BroadcastCallBack::Of<&Heard::OnGameOver>(&heard));
+        reg(SendType::GetTool, BroadcastCallBack::Of<&Heard::OnGetTool>(&heard));
+        reg(SendType::PutDownTool, BroadcastCallBack::Of<&Heard::OnPutDown>(&heard));
+        reg(SendType::HideDir, BroadcastCallBack::Of<&Heard::OnHideDir>(&heard));
+        reg(SendType::SetImgPos, BroadcastCallBack::Of<&Heard::OnSetImgPos>(&heard));
+        EnviromentMgr::Instance().Init();
+        pm.InitMsg();
+    }
+    ~PlayerMgrTest() override {
+        pm.ClearMsg();
+        EnviromentMgr::Instance().Clear();
+    }
+
+    // A run of `level` as the start button leaves it: tools spawned, input taken.
+    void StartRun(int level) {
+        LevelMgr::Instance().SetLevel(level);
+        if (level < 1 || level > 3) pm.level = level;
+        Send::SendMsg(SendType::OnGameStart);
+        if (level < 1 || level > 3) pm.level = level;  // the level manager keeps levels in 1..3
+        pm.isTapToStart = false;
+    }
+    void View(const char* name) { Send::SendMsg(SendType::ChangeCa, {name}); }
+    static void Seconds(float s) { test::TestWorld::Step(static_cast<int>(std::lround(s * 60)), 1.0f / 60); }
+
+    // A stain quad with its own small texture (all opaque), on its tag's layer.
+    GameObject& Stain(const std::string& name, const char* tag = "Blood", int size = 8) {
+        textures.push_back(std::make_unique<engine::Texture2D>(
+            name, size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 4, 200)));
+        GameObject* go = GameObject::Create(name);
+        go->SetTag(tag);
+        go->SetLayer(engine::TagsAndLayers::NameToLayer(tag));
+        go->AddComponent<engine::MeshFilter>()->mesh = "Quad";
+        auto* renderer = go->AddComponent<engine::MeshRenderer>();
+        renderer->GetMaterial().SetMainTexture(textures.back().get());
+        go->AddComponent<engine::MeshCollider>();
+        return *go;
+    }
+    static float Alpha(GameObject& go) {
+        return go.GetComponent<engine::MeshRenderer>()->GetMaterial().color.a;
+    }
+    // A piece of rubbish (or a dead fly) with a body and a collider.
+    static GameObject& Piece(const std::string& name, const char* tag = "Obstacle") {
+        GameObject* go = GameObject::Create(name);
+        go->SetTag(tag);
+        go->AddComponent<engine::Rigidbody>()->useGravity = false;
+        go->AddComponent<engine::BoxCollider>();
+        return *go;
+    }
+    static GameObject& Fly(const std::string& name) {
+        GameObject* go = GameObject::Create(name);
+        go->SetTag("Fly");
+        go->AddComponent<engine::SphereCollider>();
+        go->AddComponent<engine::BoxCollider>();
+        auto* anim = go->AddComponent<engine::Animator>();
+        anim->states = {engine::AnimatorState{.name = "Fly"}, engine::AnimatorState{.name = "death1"}};
+        return *go;
+    }
+    static engine::Collider& ColliderOf(GameObject& go) { return *go.GetComponent<engine::Collider>(); }
+    // Rubs the stain once at the middle of its texture, as the frame loop does after its ray.
+    void Rub(GameObject& stain) {
+        pm.hit = {};
+        pm.hit.transform = &stain.GetTransform();
+        pm.hit.gameObject = &stain;
+        pm.hit.textureCoord = {0.5f, 0.5f};
+        pm.Wipe();
+    }
+    Vec3 CameraPos(const char* view) const {
+        return EnviromentMgr::Instance()
+            .enviroment->Find(std::string("Level_") + std::to_string(pm.level) + "/" + view)
+            ->Position();
+    }
+
+    test::TestWorld world;
+    PlayerMgr& pm = PlayerMgr::Instance();
+    Heard heard;
+    std::vector<MsgRegistration> regs;
+    std::vector<std::unique_ptr<engine::Texture2D>> textures;
+};
+
+void ExpectNear(const Vec3& a, const Vec3& b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-3f) << what;
+    EXPECT_NEAR(a.z, b.z, 1e-3f) << what;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+TEST_F(PlayerMgrTest, ARunStartsWithItsToolsHiddenAndIgnoresThePointerUntilTheStartButton) {
+    LevelMgr::Instance().SetLevel(1);
+    Send::SendMsg(SendType::OnGameStart);
+    for (auto* t : {&pm.kettle, &pm.sponge, &pm.insecticide, &pm.mop, &pm.shovel}) {
+        ASSERT_TRUE(*t);
+        EXPECT_FALSE((*t)->GetGameObject().ActiveSelf());
+    }
+    EXPECT_EQ(pm.kettle->GetGameObject().Name(), "penhu(Clone)");
+    ASSERT_TRUE(pm.getObject);
+    EXPECT_EQ(pm.getObject->GetGameObject().Name(), "Object");
+    EXPECT_EQ(pm.ViewName(), "NormalCa") << "the environment told the controller its camera";
+
+    pm.currentTool = pm.kettle;
+    engine::Input::PointerDown({100, 100});
+    pm.OnUpdate();
+    EXPECT_FALSE(pm.kettle->GetGameObject().ActiveSelf()) << "the title window is still up";
+    EXPECT_FALSE(pm.isGetTool);
+    engine::Input::PointerUp({100, 100});
+    pm.currentTool = {};
+
+    // The HUD's start: one second later the left view and the spray can, hidden until the next press.
+    pm.isTapToStart = false;
+    pm.GameStart();
+    Seconds(0.9f);
+    EXPECT_TRUE(heard.views.empty());
+    Seconds(0.2f);
+    EXPECT_EQ(heard.views, std::vector<std::string>{"Left"});
+    EXPECT_EQ(pm.currentTool.Get(), pm.insecticide.Get());
+    EXPECT_TRUE(pm.isGetTool);
+    EXPECT_FALSE(pm.insecticide->GetGameObject().ActiveSelf());
+    ExpectNear(pm.insecticide->Position(), CameraPos("LeftCa") + pm.insecPos, "camera + offset");
+    ExpectNear(engine::QuatToEuler(pm.insecticide->Rotation()),
+               engine::QuatToEuler(engine::EulerToQuat(pm.insecRo)), "default rotation");
+
+    engine::Input::BeginFrame();
+    engine::Input::PointerDown({360, 640});
+    pm.OnUpdate();
+    EXPECT_TRUE(pm.insecticide->GetGameObject().ActiveSelf()) << "a press shows the chosen tool";
+
+    // A release puts it down: hidden again, kept as the current tool.
+    engine::Input::BeginFrame();
+    engine::Input::PointerUp({360, 640});
+    pm.OnUpdate();
+    EXPECT_FALSE(pm.insecticide->GetGameObject().ActiveSelf());
+    EXPECT_EQ(pm.currentTool.Get(), pm.insecticide.Get());
+    EXPECT_FALSE(pm.isGetTool);
+    EXPECT_EQ(heard.putDown, 1);
+
+    // A release with nothing in the hand neither picks nor puts down.
+    engine::Input::BeginFrame();
+    engine::Input::PointerDown({360, 640});
+    engine::Input::BeginFrame();
+    pm.isGetTool = false;
+    engine::Input::PointerUp({360, 640});
+    pm.OnUpdate();
+    EXPECT_EQ(heard.putDown, 1);
+}
+
+TEST_F(PlayerMgrTest, TheMopComesWithTheShovelAndLeavesTheHandWhenPutDown) {
+    StartRun(1);
+    View("Left");
+    pm.ChangeTools("Daoju_4");
+    EXPECT_EQ(pm.currentTool.Get(), pm.mop.Get());
+    EXPECT_TRUE(pm.shovel->GetGameObject().ActiveSelf());
+    ExpectNear(pm.shovel->Position(), Vec3(-13.56f, 0, 11.767f), "the shovel's place in the left view");
+    EXPECT_EQ(heard.getTool, 2) << "once from the shovel, once for the mop";
+    EXPECT_EQ(pm.mop->GetGameObject().GetComponent<engine::Rigidbody>()->Constraints(), engine::FreezeAll);
+    pm.PutDownTool();
+    EXPECT_FALSE(pm.currentTool) << "the mop stays in the room, to be picked up";
+
+    pm.ChangeTools("Daoju_2");
+    pm.PutDownTool();
+    EXPECT_EQ(pm.currentTool.Get(), pm.sponge.Get()) << "the sponge is kept, hidden";
+    EXPECT_FALSE(pm.sponge->GetGameObject().ActiveSelf());
+
+    const int before = heard.getTool;
+    pm.ChangeTools("Daoju_6");
+    pm.ChangeTools("Daoju_5");
+    EXPECT_EQ(heard.getTool, before) << "only the four slots are chosen automatically";
+}
+
+// The stain steps of each level: the view the next kettle comes in, or the end of the stains.
+struct StainStepCase {
+    int level, count;
+    const char* view;  // "" none, "done" the stains are finished
+};
+std::ostream& operator<<(std::ostream& os, const StainStepCase& c) {
+    return os << "level " << c.level << " stain " << c.count;
+}
+class StainSteps : public PlayerMgrTest, public ::testing::WithParamInterface<StainStepCase> {};
+
+TEST_P(StainSteps, AFinishedStainRunsItsLevelsStep) {
+    const StainStepCase c = GetParam();
+    StartRun(c.level);
+    GameObject& stain = Stain("Other");
+    pm.bloodCount = c.count - 1;
+    Rub(stain);
+    EXPECT_EQ(pm.bloodCount, c.count);
+    EXPECT_FALSE(stain.ActiveSelf());
+    Seconds(1.1f);
+    const std::string view = c.view;
+    EXPECT_EQ(pm.isBloodCleanFinish, view == "done");
+    if (view.empty() || view == "done") {
+        EXPECT_TRUE(heard.views.empty());
+    } else {
+        EXPECT_EQ(heard.views, std::vector<std::string>{view});
+        EXPECT_EQ(pm.currentTool.Get(), pm.kettle.Get());
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Levels, StainSteps,
+                         ::testing::Values(StainStepCase{1, 1, ""}, StainStepCase{1, 2, ""},
+                                           StainStepCase{1, 3, "Down"}, StainStepCase{1, 4, "Left"},
+                                           StainStepCase{1, 5, "done"}, StainStepCase{2, 1, "Left"},
+                                           StainStepCase{2, 2, "Down"}, StainStepCase{2, 3, ""},
+                                           StainStepCase{2, 4, "done"}, StainStepCase{3, 1, "Up"},
+                                           StainStepCase{3, 2, "Down"}, StainStepCase{3, 3, "done"},
+                                           StainStepCase{4, 1, ""}));
+
+TEST_F(PlayerMgrTest, TheSpongeWipesOnlyWetStainsItsViewCounts) {
+    StartRun(1);
+    // Up view: a blood stain straight ahead of the camera, 2 units away.
+    View("Up");
+    GameObject& stain = Stain("People", "Blood", 64);
+    stain.GetTransform().SetPosition(CameraPos("UpCa") + Vec3(0, 0, 2));
+    GameObject& floor = Stain("Floor", "GroundBlood", 64);
+    floor.GetTransform().SetPosition(CameraPos("UpCa") + Vec3(0, 0, 3));
+    test::TestWorld::Step();  // the colliders take part from the next fixed step
+    Seconds(0.05f);
+    pm.ChangeTools("Daoju_2");
+    const engine::Vec2 centre{360, 640};
+    auto rubFrame = [&] {
+        engine::Input::BeginFrame();
+        engine::Input::PointerDown(centre);
+        pm.OnUpdate();
+        engine::Input::BeginFrame();
+        engine::Input::PointerUp(centre);
+        pm.OnUpdate();
+    };
+    rubFrame();
+    EXPECT_EQ(pm.wiper.ChangedCount(stain.GetTransform()), 0) << "a dry stain (alpha 1) is not wiped";
+    stain.GetComponent<engine::MeshRenderer>()->GetMaterial().color.a = 0.9f;
+    rubFrame();
+    EXPECT_EQ(pm.wiper.ChangedCount(stain.GetTransform()), 0) << "alpha exactly 0.9 is not wet enough";
+    stain.GetComponent<engine::MeshRenderer>()->GetMaterial().color.a = 0.55f;
+    rubFrame();
+    EXPECT_GT(pm.wiper.ChangedCount(stain.GetTransform()), 0);
+
+    // A floor stain counts only in the down view.
+    stain.SetActive(false);
+    test::TestWorld::Step();
+    Seconds(0.05f);
+    floor.GetComponent<engine::MeshRenderer>()->GetMaterial().color.a = 0.55f;
+    rubFrame();
+    EXPECT_EQ(pm.wiper.ChangedCount(floor.GetTransform()), 0);
+}
+
+TEST_F(PlayerMgrTest, TheSpongesAnimatorFollowsTheStrokesDirection) {
+    StartRun(1);
+    pm.ChangeTools("Daoju_2");
+    engine::Animator& anim = *pm.sponAnim;
+    engine::Input::BeginFrame();
+    engine::Input::PointerDown({300, 600});
+    pm.OnUpdate();
+    // (dy, isUp, isDown) frame after frame. A stroke that goes on the same way clears its state every
+    // other frame: a state that is already set and not newly entered is cleared.
+    const std::tuple<float, bool, bool> strokes[] = {{1, false, false},  {2, false, true},
+                                                     {0, false, false},  {-3, true, false},
+                                                     {-3, false, false}, {-3, true, false}};
+    float y = 600;
+    for (auto [dy, up, down] : strokes) {
+        engine::Input::BeginFrame();
+        y += dy;
+        engine::Input::PointerMove({300, y});
+        pm.OnUpdate();
+        EXPECT_EQ(pm.isUp, up) << dy;
+        EXPECT_EQ(pm.isDown, down) << dy;
+        EXPECT_EQ(anim.GetBool("isUp"), up) << dy;
+        EXPECT_EQ(anim.GetBool("isDown"), down) << dy;
+    }
+}
+
+TEST_F(PlayerMgrTest, SoakingFadesAStainAndTheThirdWetStainOfLevelOneHandsOverTheSponge) {
+    StartRun(1);
+    View("Up");
+    pm.ChangeTools("Daoju_1");
+    GameObject& a = Stain("People");
+    pm.OnKettlePSTriggerEnter(ColliderOf(a));
+    Seconds(1.0f);
+    EXPECT_GT(Alpha(a), 0.6f);
+    Seconds(0.06f);
+    EXPECT_NEAR(Alpha(a), std::pow(0.94f, 9.0f), 1e-4f) << "nine fades by 1.04 s";
+    EXPECT_TRUE(pm.wetList.empty());
+    Seconds(0.1f);
+    ASSERT_EQ(pm.wetList.size(), 1u) << "soaked at the check 1.12 s after the contact";
+
+    pm.OnKettlePSTriggerEnter(ColliderOf(a));  // soaked again: listed once
+    Seconds(0.5f);
+    EXPECT_EQ(pm.wetList.size(), 1u);
+    EXPECT_EQ(pm.currentTool.Get(), pm.kettle.Get());
+
+    GameObject& b = Stain("Foot");
+    GameObject& c = Stain("Wall");
+    pm.OnKettlePSTriggerEnter(ColliderOf(b));
+    pm.OnKettlePSTriggerEnter(ColliderOf(c));
+    Seconds(1.2f);
+    EXPECT_EQ(pm.wetList.size(), 3u);
+    EXPECT_EQ(pm.currentTool.Get(), pm.sponge.Get()) << "the sponge, in the same view";
+    EXPECT_EQ(heard.views, std::vector<std::string>{"Up"});
+
+    // A floor stain soaks only in the down view.
+    GameObject& floor = Stain("Floor", "GroundBlood");
+    pm.OnKettlePSTriggerEnter(ColliderOf(floor));
+    Seconds(1.2f);
+    EXPECT_EQ(Alpha(floor), 1.0f);
+    View("Down");
+    pm.OnKettlePSTriggerEnter(ColliderOf(floor));
+    Seconds(1.2f);
+    EXPECT_LE(Alpha(floor), 0.6f);
+}
+
+TEST_F(PlayerMgrTest, OnLevelTwoEveryFirstSecondAndFourthWetStainHandsOverTheSponge) {
+    StartRun(2);
+    const std::pair<int, bool> steps[] = {{1, true}, {2, true}, {3, false}, {4, true}};
+    for (auto [n, sponge] : steps) {
+        pm.currentTool = pm.kettle;
+        pm.OnKettlePSTriggerEnter(ColliderOf(Stain("S" + std::to_string(n))));
+        Seconds(1.2f);
+        EXPECT_EQ(pm.currentTool.Get() == pm.sponge.Get(), sponge) << n;
+    }
+}
+
+TEST_F(PlayerMgrTest, AFlyDiesOnceAndTheThirdBringsTheMop) {
+    StartRun(1);
+    View("Left");
+    pm.ChangeTools("Daoju_3");
+    GameObject& fly = Fly("fly");
+    pm.OnInsecTriggerEnter(ColliderOf(fly));
+    Seconds(0.2f);
+    pm.OnInsecTriggerEnter(ColliderOf(fly));  // a second contact while the first waits
+    Seconds(0.7f);
+    EXPECT_EQ(pm.flyCount, 1);
+    EXPECT_TRUE(fly.GetComponent<engine::Animator>()->IsInState("death1"));
+    EXPECT_TRUE(fly.CompareTag("Target"));
+    EXPECT_EQ(fly.Layer(), 0);
+    auto colliders = fly.GetComponents<engine::Collider>();
+    EXPECT_FALSE(colliders[0]->Enabled());
+    EXPECT_TRUE(colliders[1]->Enabled()) << "the second collider lets the dead fly be swept";
+    pm.OnInsecTriggerEnter(ColliderOf(fly));
+    Seconds(0.6f);
+    EXPECT_EQ(pm.flyCount, 1) << "a dead fly is no fly";
+
+    pm.OnInsecTriggerEnter(ColliderOf(Fly("fly (1)")));
+    pm.OnInsecTriggerEnter(ColliderOf(Fly("fly (2)")));
+    Seconds(0.6f);
+    EXPECT_EQ(pm.flyCount, 3);
+    EXPECT_TRUE(pm.isFlyCleanFinish);
+    EXPECT_EQ(pm.currentTool.Get(), pm.mop.Get());
+    EXPECT_TRUE(pm.shovel->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(pm.isGameOver);
+}
+
+// The shovel fills only on the exact count of its level and view.
+struct FullCase {
+    int level;
+    const char* view;
+    int fullAt;  // 0: never
+};
+std::ostream& operator<<(std::ostream& os, const FullCase& c) {
+    return os << "level " << c.level << " view " << c.view;
+}
+class ShovelCounts : public PlayerMgrTest, public ::testing::WithParamInterface<FullCase> {};
+
+TEST_P(ShovelCounts, TheShovelIsFullOnItsExactCount) {
+    const FullCase c = GetParam();
+    StartRun(c.level);
+    View(c.view);
+    for (int n = 1; n <= 4; ++n) {
+        GameObject& piece = Piece("Can" + std::to_string(n));
+        pm.OnShovelTriggerEnter(ColliderOf(piece));
+        EXPECT_EQ(piece.GetTransform().Parent(), pm.getObject.Get());
+        EXPECT_EQ(piece.Layer(), 9);
+        EXPECT_EQ(pm.isFull, n == c.fullAt) << "after " << n;
+        if (pm.isFull) {
+            EXPECT_EQ(heard.setImgPos, 1);
+            for (int i = 0; i < pm.getObject->ChildCount(); ++i) {
+                GameObject& carried = pm.getObject->GetChild(i)->GetGameObject();
+                EXPECT_FALSE(carried.GetComponent<engine::Collider>()->Enabled());
+            }
+            break;
+        }
+    }
+    if (c.fullAt == 0) {
+        EXPECT_EQ(heard.setImgPos, 0);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Views, ShovelCounts,
+                         ::testing::Values(FullCase{1, "Left", 3}, FullCase{1, "Down", 2},
+                                           FullCase{1, "Up", 0}, FullCase{2, "Down", 2},
+                                           FullCase{2, "Left", 0}, FullCase{3, "Down", 2},
+                                           FullCase{3, "Normal", 0}));
+
+TEST_F(PlayerMgrTest, APieceThatFallsOutAndBackIsCountedOnce) {
+    StartRun(1);
+    View("Left");
+    GameObject& piece = Piece("Can");
+    pm.OnShovelTriggerEnter(ColliderOf(piece));
+    piece.GetTransform().SetParent(nullptr);
+    pm.OnShovelTriggerEnter(ColliderOf(piece));
+    EXPECT_EQ(pm.currentRubbish, 1);
+    EXPECT_EQ(piece.GetTransform().Parent(), pm.getObject.Get());
+    pm.OnShovelTriggerEnter(ColliderOf(Piece("Paper", "Player")));  // not rubbish: ignored
+    EXPECT_EQ(pm.currentRubbish, 1);
+}
+
+TEST_F(PlayerMgrTest, AFullShovelTravelsToTheBinEmptiesAndTheScriptGoesOn) {
+    StartRun(1);
+    View("Left");
+    pm.ChangeTools("Daoju_4");
+    for (const char* name : {"fly", "fly (1)", "fly (2)"})
+        pm.OnShovelTriggerEnter(ColliderOf(Piece(name, "Target")));
+    ASSERT_TRUE(pm.isFull);
+    EXPECT_FALSE(pm.currentTool) << "the mop was put down";
+    const Vec3 start = pm.shovel->Position();
+    pm.shovelMovePos = start + Vec3(0.5f, 3.0f, 0);  // the bin: its height is not the shovel's
+    const float y = start.y;
+    for (int frame = 0; frame < 40 && pm.isFull; ++frame) {
+        engine::Time::SetTimeScale(1);
+        test::TestWorld::Step();
+        pm.ShovelMove();
+        EXPECT_NEAR(pm.shovel->Position().y, y, 1e-5f);
+    }
+    EXPECT_FALSE(pm.isFull);
+    EXPECT_NEAR(pm.shovel->Position().x, start.x + 0.5f, 0.011f);
+    EXPECT_EQ(heard.images, std::vector<std::string>{"one:fly"});
+    EXPECT_EQ(pm.rubbishCount, 3);
+    EXPECT_EQ(pm.getObject->ChildCount(), 0);
+    EXPECT_FALSE(pm.shovel->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(pm.isRubbishFinish);
+    Seconds(1.1f);
+    EXPECT_EQ(heard.views.back(), "Down");
+    EXPECT_EQ(pm.currentTool.Get(), pm.mop.Get());
+    ExpectNear(pm.shovel->Position(), Vec3(-12.762f, 0, 12.291f), "the shovel's place in the down view");
+
+    // The second load: two pieces, both pictures.
+    pm.OnShovelTriggerEnter(ColliderOf(Piece("Can")));
+    pm.OnShovelTriggerEnter(ColliderOf(Piece("Paper")));
+    ASSERT_TRUE(pm.isFull);
+    pm.shovelMovePos = pm.shovel->Position();
+    pm.ShovelMove();
+    EXPECT_EQ(heard.images.back(), "two:Can,Paper");
+    EXPECT_EQ(pm.rubbishCount, 5);
+    Seconds(1.1f);
+    EXPECT_EQ(heard.views.back(), "Up");
+    EXPECT_EQ(pm.currentTool.Get(), pm.kettle.Get());
+}
+
+TEST_F(PlayerMgrTest, ALoadOfOnePieceShowsThatPieceAndStillEmpties) {
+    StartRun(2);
+    View("Down");
+    pm.OnShovelTriggerEnter(ColliderOf(Piece("Can")));
+    pm.isFull = true;  // a view button pressed mid-load can leave one piece on a travelling shovel
+    pm.shovelMovePos = pm.shovel->Position();
+    pm.ShovelMove();
+    EXPECT_EQ(heard.images, std::vector<std::string>{"one:Can"});
+    EXPECT_EQ(pm.getObject->ChildCount(), 0);
+    EXPECT_EQ(pm.rubbishCount, 1);
+}
+
+TEST_F(PlayerMgrTest, TheLevelEndsOnceAfterTwoAndAHalfSecondsWithTheFrontViewBack) {
+    StartRun(2);
+    View("Down");
+    pm.ChangeTools("Daoju_2");
+    GameStateMgr::Instance().SwitchState(GameState::Battle);
+    pm.isRubbishFinish = true;
+    GameObject& stain = Stain("Other");
+    pm.bloodCount = 3;
+    Rub(stain);  // the fourth stain: the stains are finished, no fly was needed
+    pm.FinishCheck();
+    EXPECT_TRUE(pm.isGameOver);
+    EXPECT_FALSE(pm.currentTool);
+    EXPECT_FALSE(pm.sponge->GetGameObject().ActiveSelf());
+    EXPECT_EQ(heard.views.back(), "Normal");
+    EXPECT_EQ(heard.hideDir, 1);
+    Seconds(2.45f);
+    EXPECT_TRUE(heard.results.empty());
+    Seconds(0.1f);
+    EXPECT_EQ(heard.results, std::vector<bool>{true});
+    EXPECT_EQ(GameStateMgr::Instance().curState, GameState::GameOver);
+
+    // Input is ignored after the end.
+    pm.currentTool = pm.kettle;
+    engine::Input::BeginFrame();
+    engine::Input::PointerDown({10, 10});
+    pm.OnUpdate();
+    EXPECT_FALSE(pm.kettle->GetGameObject().ActiveSelf());
+}
+
+TEST_F(PlayerMgrTest, LevelOneNeedsItsFliesAndEndingInTheFrontViewSendsNoViewChange) {
+    StartRun(1);
+    pm.isRubbishFinish = pm.isBloodCleanFinish = true;
+    pm.FinishCheck();
+    EXPECT_FALSE(pm.isGameOver);
+    pm.isFlyCleanFinish = true;
+    pm.FinishCheck();
+    EXPECT_TRUE(pm.isGameOver);
+    EXPECT_TRUE(heard.views.empty());
+    EXPECT_EQ(heard.hideDir, 0);
+    Seconds(2.6f);
+    EXPECT_EQ(heard.results.size(), 1u);
+
+    StartRun(4);
+    pm.isRubbishFinish = pm.isBloodCleanFinish = pm.isFlyCleanFinish = true;
+    pm.FinishCheck();
+    EXPECT_FALSE(pm.isGameOver) << "a level outside the cycle never ends";
+}
+
+TEST_F(PlayerMgrTest, RoutinesThatComeDueAfterTheEndChangeNothing) {
+    StartRun(1);
+    View("Left");
+    pm.ChangeTools("Daoju_3");
+    pm.OnInsecTriggerEnter(ColliderOf(Fly("fly")));
+    pm.OnKettlePSTriggerEnter(ColliderOf(Stain("People")));
+    pm.isFlyCleanFinish = pm.isBloodCleanFinish = pm.isRubbishFinish = true;
+    pm.FinishCheck();
+    Seconds(1.5f);
+    EXPECT_EQ(pm.flyCount, 0);
+    EXPECT_TRUE(pm.wetList.empty());
+    EXPECT_FALSE(pm.currentTool);
+}
+
+TEST_F(PlayerMgrTest, WipedStainsAreRestoredOnTheNextRunAndOnInitTexture) {
+    StartRun(1);
+    GameObject& stain = Stain("People", "Blood", 128);
+    engine::Texture2D& tex = *textures.back();
+    const std::vector<uint8_t> before(tex.Data(), tex.Data() + tex.ByteSize());
+    Rub(stain);
+    ASSERT_NE(std::vector<uint8_t>(tex.Data(), tex.Data() + tex.ByteSize()), before);
+    Send::SendMsg(SendType::InitTexture);
+    EXPECT_EQ(std::vector<uint8_t>(tex.Data(), tex.Data() + tex.ByteSize()), before);
+
+    Rub(stain);
+    StartRun(1);  // a restart, without the next button
+    EXPECT_EQ(std::vector<uint8_t>(tex.Data(), tex.Data() + tex.ByteSize()), before);
+    EXPECT_EQ(pm.wiper.ChangedCount(stain.GetTransform()), 0);
+}
+
+TEST_F(PlayerMgrTest, MissingToolTemplatesAreReportedAndTheRunGoesOn) {
+    world.WriteAsset("Prefab/Tool/boji.json", R"({"name": "boji"})");
+    engine::LogCapture capture;
+    StartRun(1);
+    EXPECT_TRUE(capture.Has(engine::LogLevel::Error, "no child \"Trigger\""));
+    View("Left");
+    pm.ChangeTools("Daoju_4");
+    EXPECT_EQ(pm.currentTool.Get(), pm.mop.Get());
+    pm.OnShovelTriggerEnter(ColliderOf(Piece("Can")));  // no load to carry it: ignored
+    EXPECT_EQ(pm.currentRubbish, 0);
+}
+
+}  // namespace
+}  // namespace scour
