@@ -35,6 +35,9 @@ import math
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pictures  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 SCREEN_W, SCREEN_H = 720, 1280
@@ -140,17 +143,34 @@ LEVEL_1 = {
         ("LeftCa", "kettle kept from the Up view", ("cam-of", "UpCa", KETTLE_UP_L1), "front"),
         ("LeftCa", "sponge on the floor", ("at", (-13.914, 0.111, 11.188))),
         ("NormalCa", "sparkle", ("at", (-12.93793, 0.878, 13.18762)), "effect"),
-        # Where the hazards go.
-        ("LeftCa", "floor stain", ("at", (-13.9, 0.01, 11.2))),
-        ("LeftCa", "flies, left", ("at", (-14.2, 0.9, 12.0))),
-        ("LeftCa", "flies, right", ("at", (-13.2, 1.2, 11.8))),
-        ("LeftCa", "dead flies on the floor", ("at", (-13.6, 0.01, 12.2))),
-        ("DownCa", "rubbish", ("at", (-12.6, 0.01, 12.5))),
-        ("DownCa", "rubbish", ("at", (-12.9, 0.01, 12.0))),
-        ("DownCa", "floor stain", ("at", (-13.15, 0.01, 11.9))),
-        ("UpCa", "worktop stain", ("at", (-13.7, 0.97, 12.7))),
-        ("UpCa", "wall stain", ("at", (-13.2, 1.4, 13.229))),
-        ("UpCa", "ledge stain", ("at", (-13.5, 1.765, 13.45))),
+        # The hazards below add a row each for their own spot.
+    ],
+    # The stains, flies and rubbish, each in the view where the level's script cleans it (see hazards()).
+    # Stains: (view, name, tag, centre, facing, width, height, picture). Flies and rubbish: (view, name,
+    # spot on the floor, turn about y).
+    "stains": [
+        # Up view: the worktop, the wall face above it and the ledge top behind it.
+        ("UpCa", "People", "Blood", (-13.7, 0.9705, 12.72), "up", 0.42, 0.36, "hand"),
+        ("UpCa", "Wall", "Blood", (-13.22, 1.36, 13.2285), "room", 0.46, 0.46, "drips"),
+        ("UpCa", "Ledge", "Blood", (-13.5, 1.7655, 13.44), "up", 0.5, 0.34, "splash"),
+        # Down view: a puddle on the floor, only wiped in that view.
+        ("DownCa", "Floor", "GroundBlood", (-13.15, 0.004, 11.9), "up", 0.5, 0.5, "splash"),
+        # Left view: bloody footprints on the floor (it must be "Blood": it is wiped outside "DownCa"). It
+        # lies left of where the Down view's kettle can spray (the kettle keeps its place and turn from
+        # the Up view to the Down and Left views), so it is not soaked before the Down view's puddle.
+        ("LeftCa", "Foot", "Blood", (-14.3, 0.004, 11.6), "up", 0.4, 0.9, "steps"),
+    ],
+    # The flies sit on the floor behind where the shovel is put down (mouth away from the player), so
+    # the mop sweeps them towards the player into it.
+    "flies": [
+        ("LeftCa", "fly", (-13.85, 0.0, 12.2), 30.0),
+        ("LeftCa", "fly (1)", (-13.3, 0.0, 12.3), -50.0),
+        ("LeftCa", "fly (2)", (-13.6, 0.0, 12.55), 160.0),
+    ],
+    # The rubbish lies in the free floor right of the counter, behind the Down view's shovel.
+    "rubbish": [
+        ("DownCa", "Can", (-12.6, 0.0, 12.72), 0.0),
+        ("DownCa", "Paper", (-12.85, 0.0, 12.6), 35.0),
     ],
 }
 
@@ -401,6 +421,23 @@ SPARKLE_RADIUS = 0.15
 SURFACE_SKIP = 0.03
 
 
+def hazard_points(level):
+    """A check row for each hazard: a stain's centre and corners, a fly's or piece's body."""
+    rows = []
+    for view, name, _tag, centre, facing, w, h, _kind in level.get("stains", []):
+        rows.append((view, f"stain {name}", ("at", centre)))
+        for i, (du, dv) in enumerate(((-0.5, -0.5), (0.5, -0.5), (-0.5, 0.5), (0.5, 0.5))):
+            if facing == "up":
+                p = (centre[0] + du * w, centre[1], centre[2] + dv * h)
+            else:
+                p = (centre[0] + du * w, centre[1] + dv * h, centre[2])
+            rows.append((view, f"stain {name} corner {i + 1}", ("at", p)))
+    for kind in ("flies", "rubbish"):
+        for view, name, spot, _turn in level.get(kind, []):
+            rows.append((view, name, ("at", (spot[0], spot[1] + 0.03, spot[2]))))
+    return rows
+
+
 def check(report=False):
     problems = []
     for n, level in LEVELS.items():
@@ -409,7 +446,7 @@ def check(report=False):
             pos = level["cameras"][name][0]
             if not all(l + 0.05 < p < h - 0.05 for p, l, h in zip(pos, lo, hi)):
                 problems.append(f"Level_{n} {name}: camera at {pos} is not inside the room {lo} .. {hi}")
-        for row in level["points"]:
+        for row in level["points"] + hazard_points(level):
             view, what, spec = row[:3]
             need = row[3] if len(row) > 3 else "frame"
             if need not in ("frame", "effect", "front"):
@@ -500,6 +537,132 @@ def camera_object(name, cam):
     return obj
 
 
+# ---------------------------------------------------------------------------------------------------------
+# Hazards: stains, flies and rubbish
+# ---------------------------------------------------------------------------------------------------------
+
+STAIN_TEXTURE_SIZE = 128
+FLY_BODY = (0.10, 0.11, 0.09)
+FLY_HEAD = (0.06, 0.06, 0.05)
+FLY_EYE = (0.65, 0.08, 0.05)
+FLY_WING = (0.86, 0.92, 1.0, 0.55)
+CAN_RED = (0.84, 0.12, 0.12)
+CAN_METAL = (0.80, 0.81, 0.84)
+PAPER = (0.93, 0.93, 0.89)
+
+
+def stain_texture_path(n, name):
+    return f"textures/Level_{n}/{name}"
+
+
+def stain_object(n, stain):
+    """A thin quad textured with its own picture, on the layer of its tag, with a mesh collider on the
+    quad so a ray hit gives the texture coordinate. "up" lies on a top surface (the picture's top away
+    from the room's entrance, +z), "room" stands on a wall facing -z."""
+    _view, name, tag, centre, facing, w, h, _kind = stain
+    transform = {"position": vec(centre)}
+    if facing == "up":
+        transform["rotation"] = [90.0, 0.0, 0.0]
+    transform["scale"] = vec((w, h, 1.0))
+    return {
+        "name": name,
+        "tag": tag,
+        "layer": tag,
+        "transform": transform,
+        "components": [
+            {"type": "MeshFilter", "mesh": "Quad"},
+            {"type": "MeshRenderer", "color": [1.0, 1.0, 1.0, 1.0], "texture": stain_texture_path(n, name),
+             "shader": "transparent"},
+            {"type": "MeshCollider"},
+        ],
+    }
+
+
+def look(name, mesh, position, scale, colour, rotation=None, shader=None):
+    t = {"position": vec(position)}
+    if rotation:
+        t["rotation"] = vec(rotation)
+    t["scale"] = vec(scale)
+    renderer = {"type": "MeshRenderer", "color": vec(colour if len(colour) == 4 else tuple(colour) + (1.0,))}
+    if shader:
+        renderer["shader"] = shader
+    return {"name": name, "transform": t, "components": [{"type": "MeshFilter", "mesh": mesh}, renderer]}
+
+
+def fly_object(fly):
+    """A fly on the floor, its pivot under its belly and its head along +z. Its first collider is the one
+    the insect spray kills (the game then turns it off); the second stays on and, with the body, lets
+    the dead fly lie on the floor to be swept."""
+    _view, name, spot, turn = fly
+    return {
+        "name": name,
+        "tag": "Fly",
+        "transform": {"position": vec(spot), "rotation": [0.0, turn, 0.0]},
+        "components": [
+            {"type": "Animator", "defaultState": "Buzz",
+             "states": [{"name": "Buzz", "length": 0.2, "loop": True}, {"name": "death1"}]},
+            {"type": "SphereCollider", "center": [0.0, 0.03, 0.0], "radius": 0.03},
+            {"type": "BoxCollider", "center": [0.0, 0.018, 0.0], "size": [0.05, 0.036, 0.08]},
+            {"type": "Rigidbody", "mass": 0.02, "useGravity": True, "drag": 1.0, "angularDrag": 1.0},
+        ],
+        "children": [
+            look("Body", "Sphere", (0.0, 0.022, -0.008), (0.036, 0.03, 0.056), FLY_BODY),
+            look("Head", "Sphere", (0.0, 0.026, 0.028), (0.03, 0.028, 0.026), FLY_HEAD),
+            look("EyeLeft", "Sphere", (-0.011, 0.03, 0.034), (0.016, 0.018, 0.016), FLY_EYE),
+            look("EyeRight", "Sphere", (0.011, 0.03, 0.034), (0.016, 0.018, 0.016), FLY_EYE),
+            look("WingLeft", "Sphere", (-0.02, 0.04, -0.02), (0.03, 0.004, 0.055), FLY_WING, (0.0, -25.0, 0.0),
+                 "transparent"),
+            look("WingRight", "Sphere", (0.02, 0.04, -0.02), (0.03, 0.004, 0.055), FLY_WING, (0.0, 25.0, 0.0),
+                 "transparent"),
+        ],
+    }
+
+
+def rubbish_object(piece):
+    """A piece of rubbish on the floor, its pivot at its bottom: a body and a box that the mop pushes."""
+    _view, name, spot, turn = piece
+    if name == "Can":
+        collider = {"type": "BoxCollider", "center": [0.0, 0.06, 0.0], "size": [0.066, 0.12, 0.066]}
+        looks = [
+            look("Tin", "Cylinder", (0.0, 0.06, 0.0), (0.066, 0.06, 0.066), CAN_RED),
+            look("Band", "Cylinder", (0.0, 0.065, 0.0), (0.068, 0.02, 0.068), PAPER),
+            look("Top", "Cylinder", (0.0, 0.121, 0.0), (0.058, 0.002, 0.058), CAN_METAL),
+        ]
+        mass = 0.1
+    else:
+        collider = {"type": "BoxCollider", "center": [0.0, 0.04, 0.0], "size": [0.08, 0.08, 0.08]}
+        looks = [
+            look("Ball", "Sphere", (0.0, 0.04, 0.0), (0.085, 0.075, 0.08), PAPER),
+            look("Fold", "Sphere", (0.018, 0.05, 0.012), (0.05, 0.045, 0.05), (0.86, 0.87, 0.85), (20.0, 30.0, 0.0)),
+            look("Crease", "Sphere", (-0.02, 0.035, -0.015), (0.045, 0.05, 0.04), (0.89, 0.9, 0.87), (0.0, 0.0, 25.0)),
+        ]
+        mass = 0.03
+    return {
+        "name": name,
+        "tag": "Obstacle",
+        "transform": {"position": vec(spot), "rotation": [0.0, turn, 0.0]},
+        "components": [collider, {"type": "Rigidbody", "mass": mass, "useGravity": True, "drag": 0.5,
+                                  "angularDrag": 1.0}],
+        "children": looks,
+    }
+
+
+def hazards(n, level):
+    children = [stain_object(n, s) for s in level.get("stains", [])]
+    children += [fly_object(f) for f in level.get("flies", [])]
+    children += [rubbish_object(r) for r in level.get("rubbish", [])]
+    return [{"name": "Hazards", "children": children}] if children else []
+
+
+def stain_textures(n, level):
+    files = {}
+    for i, stain in enumerate(level.get("stains", [])):
+        name, kind = stain[1], stain[7]
+        picture = pictures.splatter(STAIN_TEXTURE_SIZE, n * 100 + i, kind)
+        files[f"assets/{stain_texture_path(n, name)}.png"] = picture.to_png()
+    return files
+
+
 def environment(n, level):
     name = f"Level_{n}"
     inner = {
@@ -508,7 +671,8 @@ def environment(n, level):
         + [
             {"name": "FillLight", "components": [light_component(FILL_LIGHT)]},
             {"name": "Room", "children": [part_object(p) for p in level["parts"]]},
-        ],
+        ]
+        + hazards(n, level),
     }
     return {"name": name, "children": [inner]}
 
@@ -544,8 +708,9 @@ def dumps(value, indent=0):
 def outputs():
     files = {}
     for n, level in LEVELS.items():
-        files[f"assets/Prefab/Enviroment/Level_{n}.json"] = dumps(environment(n, level)) + "\n"
-        files[f"assets/scenes/Level_{n}.json"] = dumps(scene(n)) + "\n"
+        files[f"assets/Prefab/Enviroment/Level_{n}.json"] = (dumps(environment(n, level)) + "\n").encode()
+        files[f"assets/scenes/Level_{n}.json"] = (dumps(scene(n)) + "\n").encode()
+        files.update(stain_textures(n, level))
     return files
 
 
@@ -567,7 +732,7 @@ def main():
         path = os.path.join(ROOT, rel)
         old = None
         if os.path.exists(path):
-            with open(path, encoding="utf-8") as f:
+            with open(path, "rb") as f:
                 old = f.read()
         if old == text:
             continue
@@ -575,7 +740,7 @@ def main():
             stale.append(rel)
             continue
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
+        with open(path, "wb") as f:
             f.write(text)
         print(f"wrote {rel}")
     if stale:

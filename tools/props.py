@@ -1,0 +1,312 @@
+#!/usr/bin/env python3
+"""The five cleaning tools and the HUD's item pictures, written out as object templates.
+
+Run from the repository root:
+
+    python3 tools/props.py            rewrite the files below
+    python3 tools/props.py --check    check only; exit 1 if a file on disk differs from what it would write
+
+It writes
+    assets/Prefab/Tool/penhu.json        the watering can (the kettle): its first child's first child,
+                                         "Spray", holds the water's trigger volume
+    assets/Prefab/Tool/Sponge.json       the sponge, with its "isUp" / "isDown" animator
+    assets/Prefab/Tool/Shachongji.json   the insect spray can: its mist is a trigger volume on the root
+    assets/Prefab/Tool/saozhou.json      the mop: its colliders, on layer "Tool", are on the root
+    assets/Prefab/Tool/boji.json         the dustpan: colliders on "Tool" on the root, children
+                                         "Trigger" (the pan's trigger volume) and "Object" (empty)
+    assets/Prefab/Image/<item>.json      a sprite of each item the shovel can throw away
+    assets/textures/Image/<item>.png     those sprites' pictures
+
+Each tool is modelled in the axes the game holds it in, so that it reads right in the hand: the game
+turns the watering can to (-120, -170, 70) (its spout, local +X, then points ahead and down), the spray
+can to (-44, 7, -10.3) (its body, local +Z, then stands up on the screen and its nozzle, local -Y, points
+into the room), the mop to (-105, 0, 0) (its handle, local +Z, then stands up) and the dustpan to
+(-90, 0, 0) (its pan, the local XY plane, then lies on the floor with its mouth, local -Y, away from the
+player and its handle towards them).
+"""
+
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pictures  # noqa: E402
+from rooms import dumps, vec  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# Pieces of rubbish whose pictures the HUD shows (the level objects' exact names), plus the fly.
+ITEM_PICTURES = {
+    "fly": pictures.fly_picture,
+    "Can": pictures.can_picture,
+    "Paper": pictures.paper_picture,
+}
+
+
+def prim(name, mesh, position, scale, colour, rotation=None, **extra):
+    t = {"position": vec(position)}
+    if rotation:
+        t["rotation"] = vec(rotation)
+    t["scale"] = vec(scale)
+    obj = {"name": name, "transform": t,
+           "components": [{"type": "MeshFilter", "mesh": mesh},
+                          {"type": "MeshRenderer", "color": vec(tuple(colour) + (1.0,))}]}
+    obj.update(extra)
+    return obj
+
+
+def rod(name, a, b, diameter, colour):
+    """A cylinder from point a to point b, in the parent's axes (the primitive stands along +Y)."""
+    import math
+
+    d = [q - p for p, q in zip(a, b)]
+    length = math.sqrt(sum(v * v for v in d))
+    ux, uy, uz = (v / length for v in d)
+    # Turn +Y to the direction: pitch about X, then yaw about Y (the engine applies Z, X, then Y).
+    pitch = math.degrees(math.atan2(math.hypot(ux, uz), uy))
+    yaw = math.degrees(math.atan2(ux, uz)) if math.hypot(ux, uz) > 1e-9 else 0.0
+    centre = tuple((p + q) / 2 for p, q in zip(a, b))
+    return prim(name, "Cylinder", centre, (diameter, length / 2, diameter), colour, (pitch, yaw, 0.0))
+
+
+def body(mass=1.0):
+    return {"type": "Rigidbody", "mass": mass, "useGravity": True}
+
+
+def box_collider(centre, size, trigger=False):
+    c = {"type": "BoxCollider", "center": vec(centre), "size": vec(size)}
+    if trigger:
+        c["isTrigger"] = True
+    return c
+
+
+# ---------------------------------------------------------------------------------------------------------
+# The tools
+# ---------------------------------------------------------------------------------------------------------
+
+CAN_GREEN = (0.18, 0.58, 0.36)
+CAN_DARK = (0.12, 0.40, 0.26)
+ROSE = (0.78, 0.80, 0.82)
+
+SPOUT_BASE = (0.12, 0.0, 0.0)
+SPOUT_TIP = (0.34, 0.0, 0.13)
+# The water reaches this far beyond the rose, in the can's axes: about 0.85 m ahead along the spout
+# (local +X) and a wide sheet across (local Z), so that from the kettle's reach (z <= 12.808 on level 1)
+# it wets the wall at z = 13.23 and the ledge behind it.
+WATER_CENTRE = (0.45, 0.0, 0.0)
+WATER_SIZE = (0.9, 0.3, 0.5)
+
+
+def kettle():
+    spout_rel = tuple(t - b for t, b in zip(SPOUT_TIP, SPOUT_BASE))
+    spray = {
+        "name": "Spray",
+        "layer": "Water",  # the stains' layers meet only tools, never the room's loose things
+        "transform": {"position": vec(spout_rel)},
+        "components": [box_collider(WATER_CENTRE, WATER_SIZE, trigger=True)],
+        "children": [prim("Rose", "Cylinder", (0.0, 0.0, 0.0), (0.075, 0.012, 0.075), ROSE, (90.0, 90.0, 0.0))],
+    }
+    spout = {
+        "name": "Spout",
+        "transform": {"position": vec(SPOUT_BASE)},
+        "children": [spray, rod("Pipe", (-0.02, 0.0, -0.01), spout_rel, 0.032, CAN_GREEN)],
+    }
+    return {
+        "name": "penhu",
+        "layer": "Water",
+        "components": [body(), box_collider((0.0, 0.0, 0.02), (0.24, 0.24, 0.24))],
+        "children": [
+            spout,
+            prim("Body", "Cylinder", (0.0, 0.0, 0.0), (0.24, 0.11, 0.24), CAN_GREEN, (90.0, 0.0, 0.0)),
+            prim("Lid", "Cylinder", (0.0, 0.0, 0.112), (0.16, 0.008, 0.16), CAN_DARK, (90.0, 0.0, 0.0)),
+            prim("HandleBack", "Box", (-0.145, 0.0, 0.06), (0.028, 0.03, 0.2), CAN_DARK),
+            prim("HandleTop", "Box", (-0.075, 0.0, 0.16), (0.17, 0.03, 0.028), CAN_DARK),
+            prim("HandlePost", "Box", (0.0, 0.0, 0.135), (0.028, 0.03, 0.05), CAN_DARK),
+        ],
+    }
+
+
+SPONGE_YELLOW = (0.98, 0.80, 0.22)
+SPONGE_GREEN = (0.20, 0.55, 0.28)
+
+
+def sponge():
+    # The pivot is the middle of the soft side, which the game lays on the surface it rubs.
+    return {
+        "name": "Sponge",
+        "components": [
+            {
+                "type": "Animator",
+                "parameters": ["isUp", "isDown"],
+                "defaultState": "Idle",
+                "states": [
+                    {"name": "Idle", "transitions": [{"to": "Up", "when": "isUp"}, {"to": "Down", "when": "isDown"}]},
+                    {"name": "Up", "transitions": [{"to": "Idle", "when": "isUp", "is": False},
+                                                   {"to": "Down", "when": "isDown"}]},
+                    {"name": "Down", "transitions": [{"to": "Idle", "when": "isDown", "is": False},
+                                                     {"to": "Up", "when": "isUp"}]},
+                ],
+            },
+            box_collider((0.0, 0.03, 0.0), (0.15, 0.06, 0.1), trigger=True),
+        ],
+        "children": [
+            prim("Soft", "Box", (0.0, 0.022, 0.0), (0.15, 0.044, 0.1), SPONGE_YELLOW),
+            prim("Scourer", "Box", (0.0, 0.052, 0.0), (0.15, 0.016, 0.1), SPONGE_GREEN),
+        ],
+    }
+
+
+SPRAY_RED = (0.85, 0.18, 0.12)
+SPRAY_YELLOW = (0.98, 0.86, 0.20)
+SPRAY_CAP = (0.95, 0.95, 0.93)
+# The mist: from the nozzle (local -Y) 2 m into the room, 0.45 m across, so it reaches flies on the
+# floor from the height the can is held at.
+NOZZLE = (0.0, -0.035, 0.17)
+MIST_CENTRE = (0.0, -1.05, 0.17)
+MIST_SIZE = (0.45, 2.0, 0.45)
+
+
+def insecticide():
+    return {
+        "name": "Shachongji",
+        "components": [body(0.4), box_collider((0.0, 0.0, 0.0), (0.08, 0.08, 0.3)),
+                       box_collider(MIST_CENTRE, MIST_SIZE, trigger=True)],
+        "children": [
+            prim("Can", "Cylinder", (0.0, 0.0, 0.0), (0.075, 0.12, 0.075), SPRAY_RED, (90.0, 0.0, 0.0)),
+            prim("Label", "Cylinder", (0.0, 0.0, -0.01), (0.078, 0.045, 0.078), SPRAY_YELLOW, (90.0, 0.0, 0.0)),
+            prim("Shoulder", "Sphere", (0.0, 0.0, 0.12), (0.075, 0.075, 0.05), SPRAY_RED),
+            prim("Cap", "Cylinder", (0.0, 0.0, 0.155), (0.03, 0.015, 0.03), SPRAY_CAP, (90.0, 0.0, 0.0)),
+            {
+                "name": "Nozzle",
+                "transform": {"position": vec(NOZZLE)},
+                "children": [prim("Tip", "Box", (0.0, 0.0, 0.0), (0.018, 0.03, 0.018), (0.2, 0.2, 0.2))],
+            },
+        ],
+    }
+
+
+MOP_HANDLE = (0.62, 0.44, 0.26)
+MOP_HEAD = (0.25, 0.42, 0.70)
+MOP_STRANDS = (0.92, 0.92, 0.86)
+# In the mop's axes the handle runs along +Z; the game holds the pivot 0.5 above the floor and turns the
+# mop to (-105, 0, 0), which puts the head's underside at the floor.
+HEAD_Z = -0.47
+
+
+def mop():
+    return {
+        "name": "saozhou",
+        "layer": "Tool",
+        "components": [
+            body(),
+            # The head, reaching just below the floor so it catches small things; it pushes rubbish.
+            box_collider((0.0, 0.0, HEAD_Z - 0.01), (0.5, 0.12, 0.1)),
+            # The handle, for picking the mop up from the room.
+            box_collider((0.0, 0.0, 0.2), (0.07, 0.07, 1.2)),
+        ],
+        "children": [
+            rod("Handle", (0.0, 0.0, HEAD_Z + 0.03), (0.0, 0.0, 0.8), 0.035, MOP_HANDLE),
+            prim("Head", "Box", (0.0, 0.0, HEAD_Z + 0.025), (0.44, 0.06, 0.03), MOP_HEAD),
+            prim("Strands", "Box", (0.0, 0.0, HEAD_Z - 0.015), (0.48, 0.1, 0.06), MOP_STRANDS),
+            prim("Grip", "Cylinder", (0.0, 0.0, 0.76), (0.045, 0.06, 0.045), MOP_HEAD, (90.0, 0.0, 0.0)),
+        ],
+    }
+
+
+PAN = (0.95, 0.62, 0.15)
+PAN_HANDLE = (0.35, 0.35, 0.38)
+# The pan in its own axes: its floor is the XY plane at z = 0 (the room floor once turned), its mouth is
+# at -Y (away from the player), its back wall at +Y and the handle rises from there towards the player.
+PAN_W, PAN_D = 0.38, 0.3
+
+
+def shovel():
+    back = PAN_D / 2
+    handle_a, handle_b = (0.0, back + 0.01, 0.09), (0.0, back + 0.3, 0.36)
+    return {
+        "name": "boji",
+        "layer": "Tool",
+        "components": [
+            body(),
+            box_collider((0.0, back, 0.06), (PAN_W, 0.02, 0.12)),  # the back wall
+            box_collider((-PAN_W / 2, 0.0, 0.04), (0.02, PAN_D, 0.08)),  # the side walls
+            box_collider((PAN_W / 2, 0.0, 0.04), (0.02, PAN_D, 0.08)),
+            # The pan's floor, just under the room's floor: only the pick-up ray meets it.
+            box_collider((0.0, 0.0, -0.02), (PAN_W, PAN_D, 0.03)),
+            box_collider(tuple((a + b) / 2 for a, b in zip(handle_a, handle_b)), (0.05, 0.3, 0.3)),
+        ],
+        "children": [
+            {
+                "name": "Trigger",
+                "layer": "Ignore Raycast",
+                "transform": {"position": [0.0, 0.0, 0.0]},
+                # The pan's inside, a little beyond its lip: a piece swept in begins to touch it.
+                "components": [box_collider((0.0, -0.02, 0.05), (PAN_W - 0.04, PAN_D, 0.1), trigger=True)],
+            },
+            {"name": "Object", "transform": {"position": [0.0, 0.0, 0.0]}},
+            prim("Pan", "Box", (0.0, 0.0, 0.004), (PAN_W, PAN_D, 0.008), PAN),
+            prim("Back", "Box", (0.0, back, 0.06), (PAN_W, 0.02, 0.12), PAN),
+            prim("SideLeft", "Box", (-PAN_W / 2, 0.0, 0.04), (0.02, PAN_D, 0.08), PAN),
+            prim("SideRight", "Box", (PAN_W / 2, 0.0, 0.04), (0.02, PAN_D, 0.08), PAN),
+            rod("Handle", handle_a, handle_b, 0.035, PAN_HANDLE),
+        ],
+    }
+
+
+TOOLS = {"penhu": kettle, "Sponge": sponge, "Shachongji": insecticide, "saozhou": mop, "boji": shovel}
+
+
+# ---------------------------------------------------------------------------------------------------------
+# The item pictures
+# ---------------------------------------------------------------------------------------------------------
+
+
+def picture_template(name):
+    return {
+        "name": name,
+        "components": [{"type": "SpriteRenderer", "sprite": f"textures/Image/{name}", "pixelsPerUnit": 100}],
+    }
+
+
+def outputs():
+    files = {}
+    for name, make in TOOLS.items():
+        files[f"assets/Prefab/Tool/{name}.json"] = (dumps(make()) + "\n").encode()
+    for name, paint in ITEM_PICTURES.items():
+        files[f"assets/Prefab/Image/{name}.json"] = (dumps(picture_template(name)) + "\n").encode()
+        files[f"assets/textures/Image/{name}.png"] = paint().to_png()
+    return files
+
+
+def write(files, check_only):
+    stale = []
+    for rel, data in files.items():
+        path = os.path.join(ROOT, rel)
+        old = None
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                old = f.read()
+        if old == data:
+            continue
+        if check_only:
+            stale.append(rel)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+        print(f"wrote {rel}")
+    return stale
+
+
+def main():
+    ap = argparse.ArgumentParser(description="Write the tool and item picture templates.")
+    ap.add_argument("--check", action="store_true", help="check only; fail if a file differs")
+    args = ap.parse_args()
+    stale = write(outputs(), args.check)
+    if stale:
+        print("props.py: these files differ from what the script writes: " + ", ".join(stale), file=sys.stderr)
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
