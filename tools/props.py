@@ -73,6 +73,13 @@ def body(mass=1.0):
     return {"type": "Rigidbody", "mass": mass, "useGravity": True}
 
 
+def particles(colour):
+    """A steady spray of small dots that grow and fade as they go."""
+    return {"type": "ParticleSystem", "loop": True, "playOnAwake": True, "rate": 60, "lifetime": 0.5,
+            "speed": 2.0, "spread": 15, "size": 0.03, "endSize": 0.08, "startColor": vec(colour),
+            "endColor": vec(tuple(colour[:3]) + (0.0,))}
+
+
 def box_collider(centre, size, trigger=False):
     c = {"type": "BoxCollider", "center": vec(centre), "size": vec(size)}
     if trigger:
@@ -104,7 +111,10 @@ def kettle():
         "layer": "Water",  # the stains' layers meet only tools, never the room's loose things
         "transform": {"position": vec(spout_rel)},
         "components": [box_collider(WATER_CENTRE, WATER_SIZE, trigger=True)],
-        "children": [prim("Rose", "Cylinder", (0.0, 0.0, 0.0), (0.075, 0.012, 0.075), ROSE, (90.0, 90.0, 0.0))],
+        "children": [prim("Rose", "Cylinder", (0.0, 0.0, 0.0), (0.075, 0.012, 0.075), ROSE, (90.0, 90.0, 0.0)),
+                     # The water, shown while the can is out: the drops leave along +X, the spout's way.
+                     {"name": "Drops", "transform": {"rotation": [0.0, 90.0, 0.0]},
+                      "components": [particles((0.55, 0.78, 1.0, 0.9))]}],
     }
     spout = {
         "name": "Spout",
@@ -179,7 +189,10 @@ def insecticide():
             {
                 "name": "Nozzle",
                 "transform": {"position": vec(NOZZLE)},
-                "children": [prim("Tip", "Box", (0.0, 0.0, 0.0), (0.018, 0.03, 0.018), (0.2, 0.2, 0.2))],
+                "children": [prim("Tip", "Box", (0.0, 0.0, 0.0), (0.018, 0.03, 0.018), (0.2, 0.2, 0.2)),
+                             # The mist, shown while the can is out: it leaves along -Y, the nozzle's way.
+                             {"name": "Mist", "transform": {"rotation": [90.0, 0.0, 0.0]},
+                              "components": [particles((0.92, 0.95, 0.9, 0.7))]}],
             },
         ],
     }
