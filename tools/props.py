@@ -111,7 +111,7 @@ def kettle():
         "layer": "Water",  # the stains' layers meet only tools, never the room's loose things
         "transform": {"position": vec(spout_rel)},
         "components": [box_collider(WATER_CENTRE, WATER_SIZE, trigger=True)],
-        "children": [prim("Rose", "Cylinder", (0.0, 0.0, 0.0), (0.075, 0.012, 0.075), ROSE, (90.0, 90.0, 0.0)),
+        "children": [prim("Rose", "Cylinder", (0.0, 0.0, 0.0), (0.1, 0.015, 0.1), ROSE, (90.0, 90.0, 0.0)),
                      # The water, shown while the can is out: the drops leave along +X, the spout's way.
                      {"name": "Drops", "transform": {"rotation": [0.0, 90.0, 0.0]},
                       "components": [particles((0.55, 0.78, 1.0, 0.9))]}],
@@ -119,7 +119,7 @@ def kettle():
     spout = {
         "name": "Spout",
         "transform": {"position": vec(SPOUT_BASE)},
-        "children": [spray, rod("Pipe", (-0.02, 0.0, -0.01), spout_rel, 0.032, CAN_GREEN)],
+        "children": [spray, rod("Pipe", (-0.02, 0.0, -0.01), spout_rel, 0.045, CAN_GREEN)],
     }
     return {
         "name": "penhu",

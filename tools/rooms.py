@@ -542,6 +542,7 @@ def camera_object(name, cam):
 # ---------------------------------------------------------------------------------------------------------
 
 STAIN_TEXTURE_SIZE = 128
+FLY_SCALE = 1.4
 FLY_BODY = (0.10, 0.11, 0.09)
 FLY_HEAD = (0.06, 0.06, 0.05)
 FLY_EYE = (0.65, 0.08, 0.05)
@@ -597,7 +598,8 @@ def fly_object(fly):
     return {
         "name": name,
         "tag": "Fly",
-        "transform": {"position": vec(spot), "rotation": [0.0, turn, 0.0]},
+        # Drawn larger than life (about 10 cm long), so it shows from across the room.
+        "transform": {"position": vec(spot), "rotation": [0.0, turn, 0.0], "scale": FLY_SCALE},
         "components": [
             {"type": "Animator", "defaultState": "Buzz",
              "states": [{"name": "Buzz", "length": 0.2, "loop": True}, {"name": "death1"}]},
