@@ -1,22 +1,30 @@
 // scour check-level [N...]: the level designers' checker. For each level (1, 2 and 3 by default) it reads
 // the scene "scenes/Level_N" and the environment template "Prefab/Enviroment/Level_N" the way the game
 // does, and checks what the game's code looks up by name: the four view cameras under "Level_N", only
-// "NormalCa" active, and no startup, UI root or manager objects in the scene. Every problem is an error
-// line; the command prints "Level_N: ok" for a level without one and exits 1 when any line was reported.
+// "NormalCa" active, and no startup, UI root or manager objects in the scene; the hazards in the room
+// (stains, flies, rubbish: their counts, tags, layers, colliders, bodies, textures and pictures); and,
+// once, the five tool templates. Every problem is an error line; the command prints "Level_N: ok" for a
+// level without one and exits 1 when any line was reported.
 #include <charconv>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/Subcommands.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TagsAndLayers.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/io/JsonFile.h"
 #include "engine/log/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/TemplateStore.h"
 #include "game/core/GameRegistry.h"
@@ -56,7 +64,9 @@ void CheckScene(const std::string& level) {
     }
 }
 
-void CheckEnvironment(const std::string& level) {
+void CheckHazards(const std::string& path, int n, const engine::GameObject& env);
+
+void CheckEnvironment(const std::string& level, int n) {
     const std::string path = "Prefab/Enviroment/" + level;
     engine::GameObject* env = engine::TemplateStore::Get().Load(path);
     if (!env) {
@@ -77,6 +87,171 @@ void CheckEnvironment(const std::string& level) {
             engine::Log::Error(path + ": " + child +
                                (shouldBeActive ? " must be active at start"
                                                : " must be inactive at start (only NormalCa is)"));
+    }
+    CheckHazards(path, n, *env);
+}
+
+// How many stains, flies and rubbish pieces each level's script cleans (the shovel fills on exact counts).
+struct HazardCounts {
+    int stains, flies, pieces;
+};
+constexpr HazardCounts EXPECTED[] = {{5, 3, 2}, {4, 0, 2}, {3, 0, 2}};
+// The highest wipe threshold: a stain texture with fewer pixels to rub away could never be finished.
+constexpr double MOST_TO_WIPE = 0.85;
+
+bool OnRayLayer(int layer) {
+    const std::string& name = engine::TagsAndLayers::LayerToName(layer);
+    return name == "Tool" || name == "Blood" || name == "GroundBlood";
+}
+
+void CheckPicture(const std::string& where, const std::string& name) {
+    const std::string path = "Prefab/Image/" + name;
+    engine::GameObject* picture = engine::TemplateStore::Get().Load(path);
+    if (!picture || !picture->GetComponent<engine::SpriteRenderer>() ||
+        !picture->GetComponent<engine::SpriteRenderer>()->GetSprite())
+        engine::Log::Error(where + ": no picture template " + path +
+                           " with a sprite (the HUD stalls when the shovel empties)");
+}
+
+void CheckStain(const std::string& where, const engine::GameObject& go,
+                std::vector<const engine::Texture2D*>& textures) {
+    if (engine::TagsAndLayers::LayerToName(go.Layer()) != go.Tag())
+        engine::Log::Error(where + ": a stain must be on the layer named like its tag, " + go.Tag());
+    if (!go.GetComponent<engine::MeshCollider>())
+        engine::Log::Error(where +
+                           ": a stain needs a MeshCollider (the wipe reads the hit's texture coordinate)");
+    const auto* renderer = go.GetComponent<engine::MeshRenderer>();
+    const engine::Texture2D* tex = renderer ? renderer->GetMaterial().mainTexture.Get() : nullptr;
+    if (!tex) {
+        engine::Log::Error(where + ": a stain needs a MeshRenderer with a texture");
+        return;
+    }
+    if (renderer->GetMaterial().color.a <= 0.6f)
+        engine::Log::Error(where +
+                           ": a stain's colour must start with alpha above 0.6 (it counts as soaked)");
+    for (const engine::Texture2D* other : textures)
+        if (other == tex) engine::Log::Error(where + ": shares its texture with another stain");
+    textures.push_back(tex);
+    size_t dirty = 0;
+    const uint8_t* px = tex->Data();
+    const size_t count = static_cast<size_t>(tex->Width()) * static_cast<size_t>(tex->Height());
+    for (size_t i = 0; i < count; ++i)
+        dirty += (px[i * 4] | px[i * 4 + 1] | px[i * 4 + 2] | px[i * 4 + 3]) != 0;
+    if (count == 0 || static_cast<double>(dirty) / static_cast<double>(count) <= MOST_TO_WIPE)
+        engine::Log::Error(where +
+                           ": too much of the texture is clear (0, 0, 0, 0): it cannot be wiped clean");
+}
+
+void CheckFly(const std::string& where, const engine::GameObject& go) {
+    if (go.Name().rfind("fly", 0) != 0) engine::Log::Error(where + ": a fly's name must start with \"fly\"");
+    const auto* animator = go.GetComponent<engine::Animator>();
+    if (!animator || !animator->HasState("death1"))
+        engine::Log::Error(where + ": a fly needs an Animator with the state \"death1\"");
+    if (go.GetComponents<engine::Collider>().size() < 2 || !go.GetComponent<engine::Rigidbody>())
+        engine::Log::Error(where +
+                           ": a fly needs two colliders and a Rigidbody (the second collider keeps "
+                           "the dead fly on the floor, to be swept)");
+}
+
+void CheckPiece(const std::string& where, const engine::GameObject& go) {
+    bool solid = false;
+    for (const auto* c : go.GetComponents<engine::Collider>()) solid = solid || !c->isTrigger;
+    if (!solid || !go.GetComponent<engine::Rigidbody>())
+        engine::Log::Error(where +
+                           ": a piece of rubbish needs a Rigidbody and a collider that is not a trigger");
+    if (OnRayLayer(go.Layer()))
+        engine::Log::Error(where +
+                           ": a piece of rubbish must not be on the layers Tool, Blood or GroundBlood");
+    if (go.Name().rfind("fly", 0) == 0)
+        engine::Log::Error(where + ": a piece of rubbish must not be named like a fly");
+    CheckPicture(where, go.Name());
+}
+
+void CheckHazards(const std::string& path, int n, const engine::GameObject& env) {
+    int stains = 0, flies = 0, pieces = 0;
+    std::vector<const engine::Texture2D*> textures;
+    env.VisitHierarchy(true, [&](const engine::GameObject& go) {
+        const std::string where = path + ": " + go.Name();
+        if (go.CompareTag("Blood") || go.CompareTag("GroundBlood")) {
+            ++stains;
+            CheckStain(where, go, textures);
+        } else if (go.CompareTag("Fly")) {
+            ++flies;
+            CheckFly(where, go);
+        } else if (go.CompareTag("Obstacle") || go.CompareTag("Target")) {
+            ++pieces;
+            CheckPiece(where, go);
+        }
+        return true;
+    });
+    if (flies > 0) CheckPicture(path, "fly");
+    if (n < 1 || n > 3) return;
+    if (stains + flies + pieces == 0) {
+        engine::Log::Warning(path + ": no stains, flies or rubbish in the room yet");
+        return;
+    }
+    const HazardCounts& want = EXPECTED[n - 1];
+    if (stains != want.stains || flies != want.flies || pieces != want.pieces)
+        engine::Log::Error(path + ": " + std::to_string(stains) + " stains, " + std::to_string(flies) +
+                           " flies and " + std::to_string(pieces) +
+                           " pieces of rubbish; the level's script cleans exactly " +
+                           std::to_string(want.stains) + ", " + std::to_string(want.flies) + " and " +
+                           std::to_string(want.pieces));
+}
+
+const engine::Collider* TriggerOn(const engine::GameObject& go) {
+    for (const auto* c : go.GetComponents<engine::Collider>())
+        if (c->isTrigger) return c;
+    return nullptr;
+}
+
+// The tool templates, as the level run spawns them: what the gameplay looks up on each.
+void CheckTools() {
+    auto load = [](const char* name) -> engine::GameObject* {
+        const std::string path = std::string("Prefab/Tool/") + name;
+        engine::GameObject* t = engine::TemplateStore::Get().Load(path);
+        if (!t) engine::Log::Error(path + ": no tool template");
+        return t;
+    };
+    const int tool = engine::TagsAndLayers::NameToLayer("Tool");
+    if (engine::GameObject* kettle = load("penhu")) {
+        const engine::Transform& k = kettle->GetTransform();
+        const engine::Transform* spray =
+            k.ChildCount() > 0 && k.GetChild(0)->ChildCount() > 0 ? k.GetChild(0)->GetChild(0) : nullptr;
+        if (!spray || !TriggerOn(spray->GetGameObject()))
+            engine::Log::Error(
+                "Prefab/Tool/penhu: its first child's first child needs a trigger collider (the water)");
+        if (!kettle->GetComponent<engine::Rigidbody>())
+            engine::Log::Error("Prefab/Tool/penhu: needs a Rigidbody");
+    }
+    if (engine::GameObject* sponge = load("Sponge")) {
+        const auto* a = sponge->GetComponent<engine::Animator>();
+        if (!a || !a->HasParameter("isUp") || !a->HasParameter("isDown"))
+            engine::Log::Error(
+                "Prefab/Tool/Sponge: needs an Animator with the booleans \"isUp\" and \"isDown\"");
+    }
+    if (engine::GameObject* spray = load("Shachongji"))
+        if (!spray->GetComponent<engine::Rigidbody>() || !TriggerOn(*spray))
+            engine::Log::Error("Prefab/Tool/Shachongji: needs a Rigidbody and a trigger collider (the mist)");
+    for (const char* name : {"saozhou", "boji"}) {
+        engine::GameObject* t = load(name);
+        if (!t) continue;
+        bool solid = false;
+        for (const auto* c : t->GetComponents<engine::Collider>()) solid = solid || !c->isTrigger;
+        if (t->Layer() != tool || !solid || !t->GetComponent<engine::Rigidbody>())
+            engine::Log::Error(
+                std::string("Prefab/Tool/") + name +
+                ": needs a Rigidbody and a collider that is not a trigger, on layer Tool, on its root");
+    }
+    if (engine::GameObject* shovel = engine::TemplateStore::Get().Load("Prefab/Tool/boji")) {
+        const engine::Transform* trigger = shovel->GetTransform().Find("Trigger");
+        const engine::Transform* carry = shovel->GetTransform().Find("Object");
+        if (!trigger || !TriggerOn(trigger->GetGameObject()) || trigger->GetGameObject().Layer() == tool)
+            engine::Log::Error(
+                "Prefab/Tool/boji: needs a child \"Trigger\" with a trigger collider, not on layer Tool");
+        if (!carry || carry->ChildCount() != 0)
+            engine::Log::Error(
+                "Prefab/Tool/boji: needs an empty child \"Object\" (it carries the swept pieces)");
     }
 }
 
@@ -102,11 +277,16 @@ int RunCheckLevelCommand(const std::vector<std::string>& args) {
     engine::TagsAndLayers::Load(engine::Paths::AssetsDir());
     scour::RegisterGameComponents();
     bool clean = true;
+    {
+        engine::LogCapture errors;
+        CheckTools();
+        clean = errors.Count(engine::LogLevel::Error) == 0;
+    }
     for (int n : levels) {
         const std::string level = "Level_" + std::to_string(n);
         engine::LogCapture errors;
         CheckScene(level);
-        CheckEnvironment(level);
+        CheckEnvironment(level, n);
         if (errors.Count(engine::LogLevel::Error) == 0) {
             std::cout << level << ": ok\n";
         } else {
