@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,14 @@ std::string LevelName(int level) {
     return "Level_" + std::to_string(level);
 }
 
-// Copies the level's files into the test's asset folder.
+// Copies the level's files, and its stains' pictures, into the test's asset folder.
 void CopyLevel(scour::test::TestWorld& world, int level) {
     world.CopyProjectAsset("Prefab/Enviroment/" + LevelName(level) + ".json");
     world.CopyProjectAsset("scenes/" + LevelName(level) + ".json");
+    const auto textures = std::filesystem::path(SCOUR_SOURCE_DIR) / "assets/textures" / LevelName(level);
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(textures, ec))
+        world.CopyProjectAsset("textures/" + LevelName(level) + "/" + f.path().filename().string());
 }
 
 // Spawns the environment as the game does: at the origin, unrotated; one fixed step lets physics take
@@ -43,6 +48,9 @@ GameObject* Spawn(int level) {
     GameObject* tpl = TemplateStore::Get().Load("Prefab/Enviroment/" + LevelName(level));
     if (!tpl) return nullptr;
     GameObject* env = Instantiate(*tpl, Vec3(0.0f), Quat(1, 0, 0, 0));
+    // The rays here measure the room itself, not the stains, flies and rubbish lying in it.
+    if (Transform* hazards = env->GetTransform().Find(LevelName(level) + "/Hazards"))
+        hazards->GetGameObject().SetActive(false);
     FrameLoop::Step(0.02f);
     return env;
 }
