@@ -160,12 +160,13 @@ LEVEL_1 = {
         # the Up view to the Down and Left views), so it is not soaked before the Down view's puddle.
         ("LeftCa", "Foot", "Blood", (-14.3, 0.004, 11.6), "up", 0.4, 0.9, "steps"),
     ],
-    # The flies sit on the floor behind where the shovel is put down (mouth away from the player), so
-    # the mop sweeps them towards the player into it.
+    # The flies sit side by side on the floor just behind where the shovel is put down (its mouth away
+    # from the player), in line with the pan, so one straight stroke of the mop towards the player sweeps
+    # them into it.
     "flies": [
-        ("LeftCa", "fly", (-13.85, 0.0, 12.2), 30.0),
-        ("LeftCa", "fly (1)", (-13.3, 0.0, 12.3), -50.0),
-        ("LeftCa", "fly (2)", (-13.6, 0.0, 12.55), 160.0),
+        ("LeftCa", "fly", (-13.67, 0.0, 12.12), 10.0),
+        ("LeftCa", "fly (1)", (-13.56, 0.0, 12.24), -15.0),
+        ("LeftCa", "fly (2)", (-13.45, 0.0, 12.13), 5.0),
     ],
     # The rubbish lies in the free floor right of the counter, behind the Down view's shovel.
     "rubbish": [
