@@ -158,7 +158,7 @@ void EventSystem::StepTriggers(const Vec2& at, bool down, bool up) {
     data.position = at;
     data.delta = at - lastPosition;
     data.pressPosition = pressPosition;
-    data.raycastObject = hit.Get();
+    data.raycastObject = hit;
     data.dragging = dragging;
 
     UpdateHover(hit.Get(), data);

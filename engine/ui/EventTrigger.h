@@ -25,13 +25,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/ClickEvent.h"
 
 namespace engine {
-
-class GameObject;
 
 enum class EventTriggerType : uint8_t {
     PointerEnter,
@@ -51,8 +50,9 @@ struct PointerEventData {
     Vec2 position{0.0f};
     Vec2 delta{0.0f};          // since the frame before
     Vec2 pressPosition{0.0f};  // where the pointer went down (while held)
-    // The object of the front-most graphic under the pointer; null over no graphic.
-    GameObject* raycastObject = nullptr;
+    // The object of the front-most graphic under the pointer; empty over no graphic (or once a
+    // listener has destroyed it).
+    Ref<GameObject> raycastObject;
     bool dragging = false;
 };
 
