@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -75,6 +76,7 @@ void RegisterEngineComponents() {
                       .Field("fontSize", &Text::fontSize)
                       .Field("alignment", &Text::alignment));
     ComponentRegistry::Register<Button>("Button").Field("interactable", &Button::interactable);
+    ComponentRegistry::Register<EventTrigger>("EventTrigger");  // its listeners are code, not data
     ComponentRegistry::Register<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -55,6 +56,7 @@ std::string PathOf(const GameObject& go) {
 EventSystem::EventSystem() : Subsystem("EventSystem", {FramePhase::AfterUpdate}) {
     Watch<Canvas>();
     Watch<Graphic>();
+    Watch<EventTrigger>();
 }
 
 EventSystem* EventSystem::Current() {
@@ -69,6 +71,8 @@ void EventSystem::Shutdown() {
     if (Ctx().eventSystem == this) Ctx().eventSystem = nullptr;
     canvases.clear();
     graphics.clear();
+    eventTriggers.clear();
+    ForgetTriggerState();
 }
 
 void EventSystem::OnComponentEvent(Component& component, ComponentEvent event) {
@@ -79,6 +83,7 @@ void EventSystem::OnComponentEvent(Component& component, ComponentEvent event) {
     if (event == ComponentEvent::Added) return;  // it takes part once it is enabled
     if (auto* c = dynamic_cast<Canvas*>(&component)) update(canvases, c);
     if (auto* g = dynamic_cast<Graphic*>(&component)) update(graphics, g);
+    if (auto* t = dynamic_cast<EventTrigger*>(&component)) update(eventTriggers, t);
 }
 
 std::vector<EventSystem::RaycastResult> EventSystem::RaycastAll(const Vec2& screenPoint) const {
@@ -116,8 +121,13 @@ std::vector<Canvas*> EventSystem::CanvasesInDrawOrder() const {
 void EventSystem::Step(FramePhase, float) {
     const bool down = Input::GetMouseButtonDown(0);
     const bool up = Input::GetMouseButtonUp(0);
-    if (!down && !up) return;
     const Vec2 at = Input::MousePosition();
+    if (eventTriggers.empty())
+        ForgetTriggerState();  // nobody to hear them
+    else
+        StepTriggers(at, down, up);
+    lastPosition = at;
+    if (!down && !up) return;
     auto handlerAt = [this, &at]() -> Button* {
         std::vector<RaycastResult> hits = RaycastAll(at);
         return hits.empty() ? nullptr : Button::HandlerFor(*hits.front().gameObject);
@@ -131,6 +141,74 @@ void EventSystem::Step(FramePhase, float) {
         pressed = nullptr;
         if (was && handlerAt() == was) was->Click();
     }
+}
+
+void EventSystem::ForgetTriggerState() {
+    hovered = nullptr;
+    hoverChain.clear();
+    pressedTarget = nullptr;
+    dragging = false;
+}
+
+void EventSystem::StepTriggers(const Vec2& at, bool down, bool up) {
+    const std::vector<RaycastResult> hits = RaycastAll(at);
+    // Listeners may destroy objects: everything kept across a call is a Ref.
+    const Ref<GameObject> hit = hits.empty() ? nullptr : hits.front().gameObject;
+    PointerEventData data;
+    data.position = at;
+    data.delta = at - lastPosition;
+    data.pressPosition = pressPosition;
+    data.raycastObject = hit;
+    data.dragging = dragging;
+
+    UpdateHover(hit.Get(), data);
+    if (down) {
+        pressPosition = data.pressPosition = at;
+        dragging = data.dragging = false;
+        pressedTarget = hit ? EventTrigger::HandlerFor(*hit.Get()) : nullptr;
+        if (GameObject* target = pressedTarget.Get())
+            EventTrigger::Send(*target, EventTriggerType::PointerDown, data);
+    }
+    if (pressedTarget && Input::GetMouseButton(0) && at != lastPosition) {
+        if (!dragging && glm::length(at - pressPosition) >= EventTrigger::DRAG_THRESHOLD) {
+            dragging = data.dragging = true;
+            if (GameObject* target = pressedTarget.Get())
+                EventTrigger::Send(*target, EventTriggerType::BeginDrag, data);
+        }
+        if (GameObject* target = dragging ? pressedTarget.Get() : nullptr)
+            EventTrigger::Send(*target, EventTriggerType::Drag, data);
+    }
+    if (up) {
+        const Ref<GameObject> target = pressedTarget;
+        const bool wasDragging = dragging;
+        pressedTarget = nullptr;
+        dragging = false;
+        if (target) EventTrigger::Send(*target.Get(), EventTriggerType::PointerUp, data);
+        if (target && hit && EventTrigger::HandlerFor(*hit.Get()) == target.Get())
+            EventTrigger::Send(*target.Get(), EventTriggerType::PointerClick, data);
+        if (target && wasDragging) {
+            data.dragging = false;
+            EventTrigger::Send(*target.Get(), EventTriggerType::EndDrag, data);
+        }
+    }
+}
+
+void EventSystem::UpdateHover(GameObject* hit, const PointerEventData& data) {
+    if (hit ? hovered.Get() == hit : hoverChain.empty()) return;
+    std::vector<Ref<GameObject>> chain;
+    for (Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent())
+        chain.emplace_back(&t->GetGameObject());
+    auto holds = [](const std::vector<Ref<GameObject>>& list, const Ref<GameObject>& go) {
+        return std::find(list.begin(), list.end(), go) != list.end();
+    };
+    // The objects left, deepest first, then the objects come onto, deepest first; the parents both
+    // share hear nothing.
+    const std::vector<Ref<GameObject>> old = std::exchange(hoverChain, chain);
+    hovered = hit;
+    for (const Ref<GameObject>& go : old)
+        if (go && !holds(chain, go)) EventTrigger::Send(*go.Get(), EventTriggerType::PointerExit, data);
+    for (const Ref<GameObject>& go : chain)
+        if (go && !holds(old, go)) EventTrigger::Send(*go.Get(), EventTriggerType::PointerEnter, data);
 }
 
 std::optional<Vec2> EventSystem::LocateElement(std::string_view name) {

@@ -1,11 +1,15 @@
 #pragma once
-// Turns the primary pointer into button clicks, and answers the UI ray cast.
+// Turns the primary pointer into button clicks and event-trigger events (see EventTrigger), and
+// answers the UI ray cast.
 //
 // It keeps its own lists of the canvases and graphics that take part (active and enabled), told by
 // the world as they come and go, so neither a hit test nor a frame scans the scene. It runs after the
 // components' Update: a press over a button, then a release over the same button, clicks it; a
 // release anywhere else clicks nothing. Only the front-most graphic under the pointer counts: a
 // panel in front of a button keeps the button from being pressed.
+//
+// The event triggers are followed only while some enabled one exists: without any, a frame costs no
+// ray cast and no allocation.
 //
 // Front-most means: the canvas order (see Canvas), then the hierarchy inside it (later in front,
 // children in front of their parent).
@@ -17,6 +21,7 @@
 #include "engine/math/Math.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
 
 namespace engine {
 
@@ -58,9 +63,22 @@ class EventSystem : public Subsystem {
     void OnComponentEvent(Component& component, ComponentEvent event) override;
 
   private:
+    void StepTriggers(const Vec2& at, bool down, bool up);
+    void UpdateHover(GameObject* hit, const PointerEventData& data);
+    void ForgetTriggerState();
+
     std::vector<Canvas*> canvases;
     std::vector<Graphic*> graphics;
+    std::vector<EventTrigger*> eventTriggers;
     Ref<Button> pressed;
+
+    // The event triggers' side of the pointer.
+    Ref<GameObject> hovered;                  // the object of the front-most graphic under the pointer
+    std::vector<Ref<GameObject>> hoverChain;  // it and its parents, deepest first
+    Ref<GameObject> pressedTarget;            // the object that took the press, while held
+    bool dragging = false;
+    Vec2 pressPosition{0.0f};
+    Vec2 lastPosition{0.0f};
 };
 
 }  // namespace engine

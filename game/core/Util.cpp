@@ -2,12 +2,21 @@
 
 #include <fmt/format.h>
 
+#include "engine/log/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "game/resources/LocalAssetMgr.h"
+
 namespace scour {
 namespace {
 void SetPosAxis(engine::Transform& t, int axis, float v) {
     engine::Vec3 p = t.LocalPosition();
     p[axis] = v;
     t.SetLocalPosition(p);
+}
+engine::Sprite* LoadSprite(const std::string& spriteName, const std::string& atlasName) {
+    engine::Sprite* sprite = LocalAssetMgr::Instance().Load_UISprite(atlasName, spriteName);
+    if (!sprite) engine::Log::Error("Sprite is null " + atlasName + "/" + spriteName);
+    return sprite;
 }
 void SetRotAxis(engine::GameObject& go, int axis, float v) {
     engine::Transform& t = go.GetTransform();
@@ -57,6 +66,36 @@ void Util::SetAlpha(engine::Graphic* graphic, float a) {
 void Util::SetRGB(engine::Graphic* graphic, const engine::Color& color) {
     if (!graphic) return;
     graphic->SetColor(engine::Color(color.r, color.g, color.b, graphic->GetColor().a));
+}
+
+void Util::SetSprite(engine::Image* image, const std::string& spriteName, const std::string& atlasName,
+                     bool setNative) {
+    if (!image) return;
+    engine::Sprite* sprite = LoadSprite(spriteName, atlasName);
+    image->SetSprite(sprite);
+    if (!setNative || !sprite) return;
+    if (engine::RectTransform* rt = image->GetRectTransform()) {
+        rt->SetAnchorMax(rt->AnchorMin());
+        rt->SetSizeDelta(sprite->Size());
+    }
+}
+
+void Util::SetSprite(engine::SpriteRenderer* spriteRenderer, const std::string& spriteName,
+                     const std::string& atlasName) {
+    if (!spriteRenderer) return;
+    spriteRenderer->SetSprite(LoadSprite(spriteName, atlasName));
+}
+
+engine::ListenerId Util::AddListener(engine::EventTrigger* eventTrigger, engine::EventTriggerType eventType,
+                                     engine::TriggerEvent::Action action) {
+    if (!eventTrigger || !action) return 0;
+    return eventTrigger->EntryFor(eventType).callback.AddListener(std::move(action));
+}
+
+bool Util::RemoveListener(engine::EventTrigger* eventTrigger, engine::EventTriggerType eventType,
+                          engine::ListenerId action) {
+    engine::EventTrigger::Entry* entry = eventTrigger ? eventTrigger->FindEntry(eventType) : nullptr;
+    return entry && entry->callback.RemoveListener(action);
 }
 
 }  // namespace scour

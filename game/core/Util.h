@@ -1,11 +1,16 @@
 #pragma once
 // Helpers for scene objects: find a component by child path, attach a component only when missing,
-// and replace one coordinate of a position or rotation.
+// replace one coordinate of a position or rotation, set a picture from an atlas, and add or remove
+// the listeners of an event trigger.
+#include <string>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace scour {
@@ -52,6 +57,37 @@ class Util {
     static void SetAlpha(engine::Graphic* graphic, float a);
     // Takes red, green and blue from `color` and keeps the element's alpha.
     static void SetRGB(engine::Graphic* graphic, const engine::Color& color);
+
+    // The sprite "Atlas/<atlasName>/<spriteName>". A missing one logs "Sprite is null <atlas>/<name>"
+    // (after the loader's own line) and clears the picture. With setNative the image's rectangle
+    // takes the sprite's size in pixels (its anchors drawn together, so that the size is exact); a
+    // missing sprite leaves the size alone.
+    static void SetSprite(engine::Image* image, const std::string& spriteName, const std::string& atlasName,
+                          bool setNative);
+    static void SetSprite(engine::SpriteRenderer* spriteRenderer, const std::string& spriteName,
+                          const std::string& atlasName);
+
+    // Adds `action` to the trigger's entry for `eventType`, appending the entry when there is none.
+    // The id removes it again; 0 (nothing added) for a missing trigger or an empty action.
+    static engine::ListenerId AddListener(engine::EventTrigger* eventTrigger,
+                                          engine::EventTriggerType eventType,
+                                          engine::TriggerEvent::Action action);
+    // A member of a receiver: Util::AddListener<&BagWindow::OnDragItem>(trigger, type, this).
+    template <auto Method, class C>
+    static void AddListener(engine::EventTrigger* eventTrigger, engine::EventTriggerType eventType,
+                            C* receiver) {
+        if (eventTrigger) eventTrigger->EntryFor(eventType).callback.AddListener<Method>(receiver);
+    }
+    // Removes the action from the entry for `eventType`; false when the trigger, the entry or the
+    // action is not there.
+    static bool RemoveListener(engine::EventTrigger* eventTrigger, engine::EventTriggerType eventType,
+                               engine::ListenerId action);
+    template <auto Method, class C>
+    static bool RemoveListener(engine::EventTrigger* eventTrigger, engine::EventTriggerType eventType,
+                               C* receiver) {
+        engine::EventTrigger::Entry* entry = eventTrigger ? eventTrigger->FindEntry(eventType) : nullptr;
+        return entry && entry->callback.RemoveListener<Method>(receiver);
+    }
 };
 
 }  // namespace scour

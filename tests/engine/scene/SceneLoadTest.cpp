@@ -11,6 +11,7 @@
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
 #include "tests/support/TempFolder.h"
 
 using namespace engine;
@@ -74,6 +75,25 @@ TEST_F(SceneLoadTest, ProgressRisesBelowOneAndReachesOneWhenTheNewSceneIsInPlace
     EXPECT_NE(FindGameObject("New19"), nullptr);
     EXPECT_EQ(awakened, 20) << "the new scene wakes in the frame it takes over";
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Kitchen");
+}
+
+TEST_F(SceneLoadTest, ALoadGoesOnWhileGameTimeIsStopped) {
+    Time::SetTimeScale(0);  // the game paused behind a loading window
+    auto op = SceneManager::LoadSceneAsync("Kitchen");
+    float last = op->Progress();
+    int frames = 0;
+    while (!op->IsDone() && frames < 100) {
+        Frame();
+        ++frames;
+        EXPECT_GT(op->Progress(), last) << "frame " << frames;
+        last = op->Progress();
+    }
+    EXPECT_EQ(Time::DeltaTime(), 0.0f) << "game time really stood still";
+    Time::SetTimeScale(1);
+    ASSERT_TRUE(op->IsDone());
+    EXPECT_FALSE(op->Failed());
+    EXPECT_EQ(frames, 4) << "as many frames as with game time running";
+    EXPECT_NE(FindGameObject("New19"), nullptr);
 }
 
 TEST_F(SceneLoadTest, AMissingOrBrokenSceneEndsTheLoadWithOneErrorLineAndKeepsTheLoadedOne) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/time/Time.h"
 #include "game/bus/Send.h"
 #include "game/core/CoDelegator.h"
 #include "game/core/LoadSceneMgr.h"
@@ -116,6 +117,23 @@ TEST_F(GameStateTest, ABackgroundLoadReportsProgressBelowOneThenSwitchesOnceInPl
     const size_t sent = rec.progress.size();
     world.Step(3);
     EXPECT_EQ(rec.progress.size(), sent) << "nothing after the switch";
+    Send::UnregisterMsg(SendType::LoadingProgress, BroadcastCallBack::Of<&Recorder::OnLoadingProgress>(&rec));
+}
+
+TEST_F(GameStateTest, ABackgroundLoadCompletesWhileGameTimeIsStopped) {
+    LoadHost();
+    world.WriteAsset("scenes/Level_1.json", R"({"objects": [{"name": "Thing0"}, {"name": "Thing1"}]})");
+    Recorder rec;
+    Send::RegisterMsg(SendType::LoadingProgress, BroadcastCallBack::Of<&Recorder::OnLoadingProgress>(&rec));
+    engine::Time::SetTimeScale(0);
+    LoadSceneMgr::Instance().LoadScene("Level_1", GameState::Main, false);
+    for (int i = 0; i < 20 && states.curState != GameState::Main; ++i) world.Step();
+    EXPECT_EQ(engine::Time::DeltaTime(), 0.0f) << "game time really stood still";
+    engine::Time::SetTimeScale(1);
+    EXPECT_EQ(states.curState, GameState::Main) << "the load does not wait for game time";
+    EXPECT_NE(engine::FindGameObject("Thing1"), nullptr);
+    ASSERT_GE(rec.progress.size(), 2u);
+    for (size_t i = 1; i < rec.progress.size(); ++i) EXPECT_GT(rec.progress[i], rec.progress[i - 1]);
     Send::UnregisterMsg(SendType::LoadingProgress, BroadcastCallBack::Of<&Recorder::OnLoadingProgress>(&rec));
 }
 
