@@ -253,8 +253,9 @@ def shovel():
                 "name": "Trigger",
                 "layer": "Ignore Raycast",
                 "transform": {"position": [0.0, 0.0, 0.0]},
-                # The pan's inside, a little beyond its lip: a piece swept in begins to touch it.
-                "components": [box_collider((0.0, -0.02, 0.05), (PAN_W - 0.04, PAN_D, 0.1), trigger=True)],
+                # The pan's inside and a hand's width in front of its lip and beside its walls: a piece
+                # swept at the mouth is taken even when it does not quite line up with the pan.
+                "components": [box_collider((0.0, -0.08, 0.06), (PAN_W + 0.1, PAN_D + 0.12, 0.14), trigger=True)],
             },
             {"name": "Object", "transform": {"position": [0.0, 0.0, 0.0]}},
             prim("Pan", "Box", (0.0, 0.0, 0.004), (PAN_W, PAN_D, 0.008), PAN),

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -118,28 +120,38 @@ bool AutoPlayer::Step() {
 
 void AutoPlayer::Plan() {
     const GameState state = GameStateMgr::Instance().curState;
-    if (pressedNext && state != GameState::GameOver) {
-        if (levelsWon >= levelsToWin) {
-            finished = true;
-            engine::Log::Info("autoplay: won " + std::to_string(levelsWon) + " level(s)");
-            return;
+    if (state != lastState) {
+        // Leaving the result window after pressing next: that level is won.
+        if (lastState == GameState::GameOver && pressedNext) {
+            ++levelsWon;
+            if (levelsWon >= levelsToWin) {
+                finished = true;
+                engine::Log::Info("autoplay: won " + std::to_string(levelsWon) + " level(s)");
+                return;
+            }
         }
+        lastState = state;
+        stateFrames = 0;
         pressedNext = false;
     }
+    // A window takes a moment to open (it grows and fades in): press its buttons once it stands still.
+    const bool settled = ++stateFrames > BUTTON_PAUSE;
     switch (state) {
         case GameState::Main:
             Release();
-            ClickUi("btnStart", "the start button");
+            if (settled)
+                ClickUi("btnStart", "the start button");
+            else
+                doing = "the title window to open";
             break;
         case GameState::Battle:
             PlanBattle();
             break;
         case GameState::GameOver:
             Release();
-            if (!pressedNext && engine::EventSystem::LocateElement("btnNext")) {
+            if (settled && engine::EventSystem::LocateElement("btnNext")) {
                 ClickUi("btnNext", "the next button");
                 pressedNext = true;
-                ++levelsWon;
             } else {
                 doing = "the result window";
             }
@@ -157,6 +169,7 @@ void AutoPlayer::ClickUi(const char* name, const char* what) {
         return;
     }
     doing = std::string("pressing ") + what;
+    engine::Log::Debug(fmt::format("autoplay: pressing {} at ({:.0f}, {:.0f})", name, at->x, at->y));
     Click(*at);
     for (int i = 0; i < BUTTON_PAUSE; ++i) queue.push_back({Gesture::Move, *at});
 }
@@ -404,26 +417,41 @@ void AutoPlayer::SweepRubbish(Transform& mop) {
     flatHead.y = piece.y;
     ++sweepFrames;
     doing = "sweeping " + sweeping->GetGameObject().Name() + " into the shovel";
+    if (sweepFrames % 30 == 1)
+        engine::Log::Debug(fmt::format(
+            "autoplay: sweep phase {} head ({:.2f} {:.2f} {:.2f}) piece ({:.2f} {:.2f} {:.2f}) "
+            "mouth ({:.2f} {:.2f} {:.2f})",
+            sweepPhase, head.x, head.y, head.z, piece.x, piece.y, piece.z, mouth.x, mouth.y, mouth.z));
+    const Vec3 fromPiece = flatHead - piece;
     if (sweepPhase == 0) {
         // Behind the piece, seen from the shovel; round it by the side when the way passes over it.
-        Vec3 goal = piece + away * 0.45f;
+        const Vec3 spot = piece + away * 0.35f;
+        Vec3 goal = spot;
         const Vec3 toGoal = goal - flatHead;
-        const float along = glm::dot(piece - flatHead, glm::normalize(toGoal + Vec3(1e-6f)));
-        const float off = glm::length((piece - flatHead) - glm::normalize(toGoal + Vec3(1e-6f)) * along);
-        if (along > 0 && along < glm::length(toGoal) && off < 0.3f) {
-            Vec3 side(-away.z, 0, away.x);
-            if (glm::dot(flatHead - piece, side) < 0) side = -side;
-            goal = piece + side * 0.5f + away * 0.2f;
+        const float length = glm::length(toGoal);
+        if (length > 1e-3f) {
+            const Vec3 dir = toGoal / length;
+            const float along = glm::dot(piece - flatHead, dir);
+            const float off = glm::length((piece - flatHead) - dir * along);
+            if (along > 0 && along < length && off < 0.3f) {
+                Vec3 side(-away.z, 0, away.x);
+                if (glm::dot(flatHead - piece, side) < 0) side = -side;
+                goal = piece + side * 0.4f + away * 0.2f;
+            }
         }
-        Steer(mop, flatHead, goal, 0.04f);
-        if (glm::length(piece + away * 0.45f - flatHead) < 0.08f || sweepFrames > 240) {
+        Steer(mop, flatHead, goal, 0.03f);
+        if (glm::length(spot - flatHead) < 0.06f || sweepFrames > 240) {
             sweepPhase = 1;
             sweepFrames = 0;
         }
     } else {
-        // Through the piece toward the shovel's mouth, slowly, so the mop pushes rather than jumps.
-        Steer(mop, flatHead, mouth - away * 0.1f, 0.02f);
-        if (sweepFrames > 300) {
+        // Push: stay on the line from the shovel's mouth through the piece, behind the piece, and close
+        // in on it slowly, so that the mop pushes rather than jumps; start over when it slipped past.
+        const float along = glm::dot(fromPiece, away);
+        const Vec3 lateral = fromPiece - away * along;
+        const Vec3 goal = piece + away * std::max(along - 0.03f, 0.0f) + lateral * 0.5f;
+        Steer(mop, flatHead, goal, 0.012f);
+        if (along < -0.05f || glm::length(lateral) > 0.2f || sweepFrames > 400) {
             sweepPhase = 0;
             sweepFrames = 0;
         }

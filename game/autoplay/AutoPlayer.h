@@ -16,6 +16,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/object/Ref.h"
+#include "game/core/GameState.h"
 
 namespace engine {
 class Camera;
@@ -94,6 +95,8 @@ class AutoPlayer {
     std::string lastMark;
     double lastProgressAt = 0;
     bool pressedNext = false;
+    GameState lastState = GameState::None;
+    int stateFrames = 0;  // plans since the state changed
 };
 
 }  // namespace scour

@@ -89,6 +89,8 @@ TEST_F(Screenshot, TheTitleShowsTheStartButtonWhereItsLayoutPutsIt) {
 TEST_F(Screenshot, EachDirectionButtonShowsADifferentViewOfTheRoom) {
     // After the start button the HUD shows the room through "NormalCa"; each direction button switches
     // to its view (Up, Xia: down, Zuo: left; You, shown in the left view, goes back to the front view).
+    // A second after the HUD opens the level's first step turns to the left view by itself: the script
+    // waits it out (100 frames are at least 1.6 s) before it presses anything.
     const struct {
         const char* name;
         const char* clicks;
@@ -101,7 +103,7 @@ TEST_F(Screenshot, EachDirectionButtonShowsADifferentViewOfTheRoom) {
         SCOPED_TRACE(v.name);
         const auto script =
             folder.Write(std::string("view-") + v.name + ".txt",
-                         std::string("wait-state Main\nclick-ui btnStart\nwait-state Battle\nwait 5\n") +
+                         std::string("wait-state Main\nclick-ui btnStart\nwait-state Battle\nwait 100\n") +
                              v.clicks + "wait 30\nquit\n");
         const auto shot = Shot(std::string("view-") + v.name + ".png");
         auto args = Base();
