@@ -131,7 +131,7 @@ int RunGame(const GameOptions& o) {
     }
     std::optional<scour::AutoPlayer> player;
     if (o.autoplay) {
-        player.emplace();
+        player.emplace(o.autoplayLevels);
         backend->SetPointerDriver([&player] { return player->Step(); });
     }
     engine::Runtime& runtime = engine::Runtime::Current();

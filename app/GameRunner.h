@@ -17,6 +17,7 @@ struct GameOptions {
     bool windowSizeGiven = false;  // --window was given (else the default shrinks to fit the display)
     std::string screenshot;        // --screenshot: the last frame as PNG when the run ends
     bool autoplay = false;         // --autoplay: the built-in player plays (and wins) the stored level
+    int autoplayLevels = 1;        // --autoplay-levels: how many levels it wins before the run ends
 };
 
 // Loads the first scene and runs frames until a limit, the script or the window ends the run.
