@@ -137,7 +137,8 @@ int RunCommandLine(int argc, char** argv) {
         const std::string a = argv[i];
         const bool takesValue = a == "--log-format" || a == "--log-level" || a == "--data-dir" ||
                                 a == "--assets" || a == "--frames" || a == "--seconds" || a == "--window" ||
-                                a == "--screenshot" || a == "--input" || a == "--seed" || a == "--trace";
+                                a == "--screenshot" || a == "--input" || a == "--seed" || a == "--trace" ||
+                                a == "--autoplay-levels";
         if (takesValue) {
             ++i;
         } else if (!a.empty() && a[0] != '-') {
