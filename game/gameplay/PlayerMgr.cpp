@@ -26,10 +26,16 @@
 #include "game/level/EnviromentMgr.h"
 #include "game/level/InstantiateMgr.h"
 #include "game/level/LevelMgr.h"
+#include "game/resources/SoundMgr.h"
 
 namespace scour {
 
 namespace {
+
+// The effects (assets/Sound/, made by tools/sounds.py); SoundMgr keeps one from stacking on itself.
+void Play(const char* effect) {
+    SoundMgr::Instance().PlaySound(effect);
+}
 
 constexpr int CARRIED_LAYER = 9;  // pieces on the shovel
 constexpr float RAY_LENGTH = 1000.0f;
@@ -163,6 +169,7 @@ void PlayerMgr::InitTexture(const Payload&) {
 }
 
 void PlayerMgr::GameStart() {
+    SoundMgr::Instance().PlayMusic("music");
     if (level == 1) StartChangeCaTool("Left", "Daoju_3");
     if (level == 2 || level == 3) StartChangeCaTool("Down", "Daoju_4");
 }
@@ -366,8 +373,11 @@ void PlayerMgr::ObjectFollow(engine::Transform& objectTF) {
 void PlayerMgr::Wipe() {
     if (!hit.transform) return;
     engine::Transform& stain = *hit.transform;
+    const int before = wiper.ChangedCount(stain);
     const WipeResult result = wiper.Wipe(stain, hit.textureCoord);
+    if (result.changedTotal > before) Play("rub");
     if (!result.wiped || !result.finished) return;
+    Play("stain");
     ++bloodCount;
     stain.GetGameObject().SetActive(false);
     StainStep();
@@ -396,9 +406,9 @@ void PlayerMgr::StainStep() {
 void PlayerMgr::OnKettlePSTriggerEnter(engine::Collider& other) {
     engine::GameObject& go = other.GetGameObject();
     const bool soaks = go.CompareTag("Blood") || (go.CompareTag("GroundBlood") && ViewName() == "DownCa");
-    if (soaks)
-        coBloodDelay =
-            CoDelegator::Coroutine(COBloodDelay(engine::Ref<engine::Transform>(&go.GetTransform())));
+    if (!soaks) return;
+    Play("water");
+    coBloodDelay = CoDelegator::Coroutine(COBloodDelay(engine::Ref<engine::Transform>(&go.GetTransform())));
 }
 
 engine::Routine PlayerMgr::COBloodDelay(engine::Ref<engine::Transform> blood) {
@@ -439,6 +449,7 @@ void PlayerMgr::OnInsecTriggerEnter(engine::Collider& other) {
     if (!go.CompareTag("Fly")) return;
     auto* anim = go.GetComponent<engine::Animator>();
     if (anim && anim->IsInState("death1")) return;
+    Play("spray");
     coFlyDie = CoDelegator::Coroutine(COFlyDie(engine::Ref<engine::Transform>(&go.GetTransform())));
 }
 
@@ -451,6 +462,7 @@ engine::Routine PlayerMgr::COFlyDie(engine::Ref<engine::Transform> fly) {
     // Another routine killed it meanwhile (its animation, or its tag for a fly without an animator).
     if ((anim && anim->IsInState("death1")) || !go.CompareTag("Fly")) co_return;
     if (anim) anim->Play("death1");
+    Play("flydie");
     ++flyCount;
     engine::Log::Info("flyCount: " + std::to_string(flyCount));
     go.SetTag("Target");
@@ -544,6 +556,7 @@ void PlayerMgr::EmptyShovel() {
     if (!getObject) return;
     engine::Transform& load = *getObject;
     if (load.ChildCount() > 0) {
+        Play("bin");
         const std::string first = load.GetChild(0)->GetGameObject().Name();
         if (first.rfind("fly", 0) == 0)
             Send::SendMsg(SendType::ChangeImage, {"fly"});
@@ -618,6 +631,7 @@ engine::Routine PlayerMgr::COGameOverDelay(bool gameOver) {
         Send::SendMsg(SendType::ChangeCa, {"Normal"});
         Send::SendMsg(SendType::HideDir);
     }
+    if (gameOver) Play("win");
     waitTime = gameOver ? 2.5f : 1.5f;
     co_await engine::WaitForSeconds{waitTime};
     GameStateMgr::Instance().SwitchState(GameState::GameOver);

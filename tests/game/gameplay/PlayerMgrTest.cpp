@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/assets/Texture2D.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TagsAndLayers.h"
 #include "engine/core/World.h"
@@ -24,6 +26,7 @@
 #include "game/core/GameStateMgr.h"
 #include "game/level/EnviromentMgr.h"
 #include "game/level/LevelMgr.h"
+#include "game/resources/SoundMgr.h"
 #include "tests/support/TestWorld.h"
 
 namespace scour {
@@ -635,6 +638,52 @@ TEST_F(PlayerMgrTest, MissingToolTemplatesAreReportedAndTheRunGoesOn) {
     EXPECT_EQ(pm.currentTool.Get(), pm.mop.Get());
     pm.OnShovelTriggerEnter(ColliderOf(Piece("Can")));  // no load to carry it: ignored
     EXPECT_EQ(pm.currentRubbish, 0);
+}
+
+// Remembers the effects started, by clip name.
+class EffectLog : public engine::NullAudioDevice {
+  public:
+    int Play(const engine::AudioClip& clip, bool loop, float volume) override {
+        (loop ? music : effects).push_back(clip.Name());
+        return NullAudioDevice::Play(clip, loop, volume);
+    }
+    std::vector<std::string> effects, music;
+};
+
+TEST_F(PlayerMgrTest, EachMomentOfTheLevelHasItsSound) {
+    auto device = std::make_unique<EffectLog>();
+    EffectLog& log = *device;
+    engine::AudioDevice::Use(std::move(device));
+    for (const char* name : {"water", "spray", "rub", "flydie", "bin", "stain", "win", "music"})
+        world.CopyProjectAsset(std::string("Sound/") + name + ".wav");
+    GameObject::Create("Startup")->AddComponent<SoundMgr>();
+    test::TestWorld::Step();  // its channels come with its first frame
+
+    StartRun(1);
+    pm.GameStart();
+    EXPECT_EQ(log.music, std::vector<std::string>{"music"});
+    const auto last = [&] { return log.effects.empty() ? std::string() : log.effects.back(); };
+    GameObject& stain = Stain("People");
+    pm.OnKettlePSTriggerEnter(ColliderOf(stain));
+    EXPECT_EQ(last(), "water");
+    pm.OnInsecTriggerEnter(ColliderOf(Fly("fly")));
+    EXPECT_EQ(last(), "spray");
+    Seconds(0.6f);
+    EXPECT_EQ(last(), "flydie");
+    Seconds(0.2f);
+    Rub(stain);  // an 8x8 texture: one stroke finishes it
+    ASSERT_GE(log.effects.size(), 2u);
+    EXPECT_EQ(log.effects[log.effects.size() - 2], "rub");
+    EXPECT_EQ(last(), "stain");
+    View("Left");
+    pm.OnShovelTriggerEnter(ColliderOf(Piece("Can")));
+    pm.isFull = true;
+    pm.shovelMovePos = pm.shovel->Position();
+    pm.ShovelMove();
+    EXPECT_EQ(last(), "bin");
+    pm.isFlyCleanFinish = pm.isBloodCleanFinish = pm.isRubbishFinish = true;
+    pm.FinishCheck();
+    EXPECT_EQ(last(), "win");
 }
 
 }  // namespace
