@@ -7,6 +7,7 @@
 
 #include "engine/core/TagsAndLayers.h"
 #include "engine/desktop/DesktopBackend.h"
+#include "engine/desktop/MixerAudioDevice.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/math/Random.h"
@@ -112,6 +113,8 @@ int RunGame(const GameOptions& o) {
         }
         desktop = window.get();
         s = window->Script();
+        // Sound with the window; without a sound card the game plays silent (one info line).
+        engine::MixerAudioDevice::Install();
         backend = std::move(window);
     }
     if (!engine::SceneManager::LoadScene(FIRST_SCENE)) return 1;
