@@ -22,36 +22,54 @@ int MixerVolume(float volume) {
 
 }  // namespace
 
-std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error) {
+bool MixerAudioDevice::OpenMixer(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
-        return nullptr;
+        return false;
     }
     // Exactly this format (no allowed changes): SDL converts to whatever the device wants.
     if (Mix_OpenAudioDevice(FREQUENCY, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
-    std::unique_ptr<MixerAudioDevice> d(new MixerAudioDevice);
-    d->channelVoice.assign(static_cast<size_t>(Mix_AllocateChannels(FIRST_CHANNELS)), 0);
-    return d;
-}
-
-bool MixerAudioDevice::Install() {
-    std::string error;
-    std::unique_ptr<MixerAudioDevice> device = Open(error);
-    if (!device) {
-        Log::Info("audio: no sound device (" + error + "); the game plays silent");
         return false;
     }
-    const char* driver = SDL_GetCurrentAudioDriver();
-    Log::Debug(std::string("audio: SDL_mixer on ") + (driver ? driver : "?"));
-    AudioDevice::Use(std::move(device));
     return true;
 }
 
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error) {
+    std::unique_ptr<MixerAudioDevice> d(new MixerAudioDevice);
+    if (!OpenMixer(error)) return nullptr;
+    d->open = true;
+    d->told = true;
+    return d;
+}
+
+MixerAudioDevice& MixerAudioDevice::Install() {
+    std::unique_ptr<MixerAudioDevice> d(new MixerAudioDevice);
+    MixerAudioDevice& device = *d;
+    // The window is open by now: SDL's video side is not being set up while this thread runs.
+    device.opener = std::thread([&device] { device.open = OpenMixer(device.openError); });
+    AudioDevice::Use(std::move(d));
+    return device;
+}
+
+bool MixerAudioDevice::WaitUntilOpen() const {
+    if (opener.joinable()) opener.join();
+    if (!told) {
+        told = true;
+        if (open) {
+            const char* driver = SDL_GetCurrentAudioDriver();
+            Log::Debug(std::string("audio: SDL_mixer on ") + (driver ? driver : "?"));
+        } else {
+            Log::Info("audio: no sound device (" + openError + "); the game plays silent");
+        }
+    }
+    return open;
+}
+
 MixerAudioDevice::~MixerAudioDevice() {
+    if (opener.joinable()) opener.join();
+    if (!open) return;
     Mix_HaltChannel(-1);
     for (auto& [file, chunk] : chunks)
         if (chunk) Mix_FreeChunk(chunk);
@@ -70,6 +88,9 @@ Mix_Chunk* MixerAudioDevice::ChunkOf(const AudioClip& clip) {
 }
 
 int MixerAudioDevice::Play(const AudioClip& clip, bool loop, float volume) {
+    if (!WaitUntilOpen()) return silent.Play(clip, loop, volume);
+    if (channelVoice.empty())
+        channelVoice.assign(static_cast<size_t>(Mix_AllocateChannels(FIRST_CHANNELS)), 0);
     Mix_Chunk* chunk = ChunkOf(clip);
     if (!chunk) return 0;
     int channel = -1;
@@ -96,6 +117,7 @@ int MixerAudioDevice::ChannelOf(int voice) const {
 }
 
 void MixerAudioDevice::Stop(int voice) {
+    if (!WaitUntilOpen()) return silent.Stop(voice);
     const int channel = ChannelOf(voice);
     if (channel < 0) return;
     Mix_HaltChannel(channel);
@@ -103,11 +125,13 @@ void MixerAudioDevice::Stop(int voice) {
 }
 
 void MixerAudioDevice::SetVolume(int voice, float volume) {
+    if (!WaitUntilOpen()) return;
     const int channel = ChannelOf(voice);
     if (channel >= 0) Mix_Volume(channel, MixerVolume(volume));
 }
 
 bool MixerAudioDevice::IsPlaying(int voice) const {
+    if (!WaitUntilOpen()) return silent.IsPlaying(voice);
     const int channel = ChannelOf(voice);
     return channel >= 0 && Mix_Playing(channel) != 0;
 }

@@ -169,24 +169,38 @@ TEST_F(MixerAudio, AFileThatDoesNotDecodeIsOneErrorLineAndNoVoice) {
 
 TEST_F(MixerAudio, InstallMakesItTheRuntimesDevice) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_TRUE(MixerAudioDevice::Install());
+    LogCapture log;
+    MixerAudioDevice& installed = MixerAudioDevice::Install();
     AudioDevice& device = AudioDevice::Current();
-    EXPECT_NE(dynamic_cast<MixerAudioDevice*>(&device), nullptr);
-    const int voice = device.Play(*tone, false, 1.0f);
+    EXPECT_EQ(&device, &installed);
+    const int voice = device.Play(*tone, false, 1.0f);  // waits for the device to be open
+    EXPECT_TRUE(installed.WaitUntilOpen());
     EXPECT_TRUE(device.IsPlaying(voice));
+    EXPECT_EQ(log.Count(LogLevel::Info) + log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0u);
     AudioDevice::Use(std::make_unique<NullAudioDevice>());  // closes it again
 }
 
 TEST_F(MixerAudio, NoSoundDeviceIsOneInfoLineAndSilence) {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::string error;
+    EXPECT_FALSE(MixerAudioDevice::Open(error));
+    EXPECT_NE(error.find("no-such-driver"), std::string::npos) << error;
+
     LogCapture log;
-    EXPECT_FALSE(MixerAudioDevice::Install());
+    MixerAudioDevice& device = MixerAudioDevice::Install();
+    EXPECT_FALSE(device.WaitUntilOpen());
+    EXPECT_FALSE(device.WaitUntilOpen());
     EXPECT_EQ(log.Count(LogLevel::Info), 1u);
     EXPECT_TRUE(log.Has(LogLevel::Info, "plays silent"));
     EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0u);
-    AudioDevice& device = AudioDevice::Current();
-    ASSERT_NE(dynamic_cast<NullAudioDevice*>(&device), nullptr);
-    EXPECT_GT(device.Play(*tone, false, 1.0f), 0) << "the null device keeps time as before";
+    // Silent, but keeping time as the null device does: a voice plays for its clip's length, until stopped.
+    const int voice = device.Play(*tone, true, 1.0f);
+    EXPECT_GT(voice, 0);
+    EXPECT_TRUE(device.IsPlaying(voice));
+    device.Stop(voice);
+    EXPECT_FALSE(device.IsPlaying(voice));
+    EXPECT_EQ(log.Count(LogLevel::Info), 1u);
+    AudioDevice::Use(std::make_unique<NullAudioDevice>());
 }
 
 }  // namespace
