@@ -44,35 +44,42 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvRect;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-    vNormal = uNormalMatrix * aNormal;
-    vUv = uUvRect.xy + aUv * uUvRect.zw;
-    gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
-}
-)";
-
-constexpr const char* MESH_FS = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
-uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec3 uLightDir[4];
 uniform vec3 uLightColor[4];
-out vec4 fragColor;
+out vec4 vColor;
+out vec2 vUv;
 void main() {
-    vec4 c = texture(uTexture, vUv) * uColor;
+    vec4 c = uColor;
     if (uLit == 1) {
-        vec3 n = normalize(vNormal);
+        vec3 n = normalize(uNormalMatrix * aNormal);
         vec3 light = uAmbient;
         for (int i = 0; i < uLightCount; ++i) light += uLightColor[i] * max(0.0, dot(n, -uLightDir[i]));
         c.rgb *= light;
     }
-    fragColor = c;
+    vColor = c;
+    vUv = uUvRect.xy + aUv * uUvRect.zw;
+    gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+}
+)";
+
+// The surface's colour, lit per vertex (directional light on flat faces is the same as per pixel),
+// times its texture when it has one: untextured surfaces skip the texture fetch, the costliest part of
+// a pixel on a software renderer.
+constexpr const char* MESH_FS = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform int uTextured;
+out vec4 fragColor;
+void main() {
+    if (uTextured == 1)
+        fragColor = texture(uTexture, vUv) * vColor;
+    else
+        fragColor = vColor;
 }
 )";
 
@@ -227,8 +234,8 @@ struct GlRenderer::State {
 
     // Mesh uniforms.
     GLint uModel = -1, uViewProj = -1, uNormalMatrix = -1, uUvRect = -1, uColor = -1, uLit = -1,
-          uAmbient = -1, uLightCount = -1, uLightDir = -1, uLightColor = -1, uMeshTexture = -1, uScreen = -1,
-          uUiTexture = -1, uParticleView = -1, uParticleProj = -1;
+          uAmbient = -1, uLightCount = -1, uLightDir = -1, uLightColor = -1, uMeshTexture = -1,
+          uTextured = -1, uScreen = -1, uUiTexture = -1, uParticleView = -1, uParticleProj = -1;
 };
 
 GlRenderer::GlRenderer(const std::string& fontFile) : s(std::make_unique<State>()) {
@@ -249,6 +256,7 @@ GlRenderer::GlRenderer(const std::string& fontFile) : s(std::make_unique<State>(
     s->uLightDir = glGetUniformLocation(mp, "uLightDir");
     s->uLightColor = glGetUniformLocation(mp, "uLightColor");
     s->uMeshTexture = glGetUniformLocation(mp, "uTexture");
+    s->uTextured = glGetUniformLocation(mp, "uTextured");
     s->uScreen = glGetUniformLocation(up, "uScreen");
     s->uUiTexture = glGetUniformLocation(up, "uTexture");
 
@@ -581,7 +589,8 @@ void GlRenderer::DrawFrame(int width, int height) {
         glUniform4fv(st.uUvRect, 1, &d.uvRect.x);
         glUniform4fv(st.uColor, 1, &d.color.r);
         glUniform1i(st.uLit, d.lit ? 1 : 0);
-        TextureId(uploads, st.textures, d.texture ? *d.texture : *st.white);
+        glUniform1i(st.uTextured, d.texture ? 1 : 0);
+        if (d.texture) TextureId(uploads, st.textures, *d.texture);
         glBindVertexArray(d.mesh->vao);
         glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
     };
@@ -642,6 +651,10 @@ void GlRenderer::DrawFrame(int width, int height) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
+        // Near to far, so that the depth test turns away hidden pixels before they are shaded.
+        for (DrawItem& d : opaque) d.distance = glm::length(Vec3(d.model[3]) - eye);
+        std::stable_sort(opaque.begin(), opaque.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
         for (const DrawItem& d : opaque)
             if (cam->Draws(d.layer)) draw(d, viewProj);
         for (DrawItem& d : transparent) d.distance = glm::length(Vec3(d.model[3]) - eye);
