@@ -101,8 +101,14 @@ constexpr const char* UI_FS = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform int uTextured;  // 0: plain rectangles, no texture sample
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+void main() {
+    if (uTextured == 1)
+        fragColor = texture(uTexture, vUv) * vColor;
+    else
+        fragColor = vColor;
+}
 )";
 
 // Particles: each vertex carries its particle's centre and a corner of the quad; the corner is laid out
@@ -229,13 +235,15 @@ struct GlRenderer::State {
     float ascent = 0, lineHeight = BAKE_PIXELS;  // at BAKE_PIXELS
     std::vector<UiVertex> batch;
     GLuint batchTexture = 0;
+    bool batchTextured = true;  // false: the batch is plain rectangles (the white texture)
     int frame = 0;
     int screenW = 1, screenH = 1;
 
     // Mesh uniforms.
     GLint uModel = -1, uViewProj = -1, uNormalMatrix = -1, uUvRect = -1, uColor = -1, uLit = -1,
           uAmbient = -1, uLightCount = -1, uLightDir = -1, uLightColor = -1, uMeshTexture = -1,
-          uTextured = -1, uScreen = -1, uUiTexture = -1, uParticleView = -1, uParticleProj = -1;
+          uTextured = -1, uScreen = -1, uUiTexture = -1, uUiTextured = -1, uParticleView = -1,
+          uParticleProj = -1;
 };
 
 GlRenderer::GlRenderer(const std::string& fontFile) : s(std::make_unique<State>()) {
@@ -259,6 +267,7 @@ GlRenderer::GlRenderer(const std::string& fontFile) : s(std::make_unique<State>(
     s->uTextured = glGetUniformLocation(mp, "uTextured");
     s->uScreen = glGetUniformLocation(up, "uScreen");
     s->uUiTexture = glGetUniformLocation(up, "uTexture");
+    s->uUiTextured = glGetUniformLocation(up, "uTextured");
 
     glGenVertexArrays(1, &s->uiVao);
     glGenBuffers(1, &s->uiVbo);
@@ -687,6 +696,7 @@ void GlRenderer::DrawFrame(int width, int height) {
     auto flush = [&] {
         if (st.batch.empty()) return;
         glBindTexture(GL_TEXTURE_2D, st.batchTexture);
+        glUniform1i(st.uUiTextured, st.batchTextured ? 1 : 0);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(st.batch.size() * sizeof(UiVertex)),
                      st.batch.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(st.batch.size()));
@@ -697,6 +707,7 @@ void GlRenderer::DrawFrame(int width, int height) {
         if (id != st.batchTexture) {
             flush();
             st.batchTexture = id;
+            st.batchTextured = &t != st.white.get();
         }
     };
     // A rectangle in pixels (min, max) with texture coordinates (u0, v0) at min and (u1, v1) at max.
