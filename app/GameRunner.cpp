@@ -7,6 +7,7 @@
 
 #include "engine/core/TagsAndLayers.h"
 #include "engine/desktop/DesktopBackend.h"
+#include "engine/desktop/MixerAudioDevice.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/math/Random.h"
@@ -83,6 +84,7 @@ int RunGame(const GameOptions& o) {
     std::unique_ptr<engine::Backend> backend;
     engine::InputScript* s = nullptr;
     engine::DesktopBackend* desktop = nullptr;
+    engine::MixerAudioDevice* audio = nullptr;
     if (o.headless) {
         auto headless = std::make_unique<engine::HeadlessBackend>(std::move(script));
         s = headless->Script();
@@ -112,6 +114,9 @@ int RunGame(const GameOptions& o) {
         }
         desktop = window.get();
         s = window->Script();
+        // Sound with the window, opened beside the first frame; without a sound card the game plays
+        // silent (one info line).
+        audio = &engine::MixerAudioDevice::Install();
         backend = std::move(window);
     }
     if (!engine::SceneManager::LoadScene(FIRST_SCENE)) return 1;
@@ -153,6 +158,7 @@ int RunGame(const GameOptions& o) {
         if (desktop && o.seconds && engine::Time::UnscaledSeconds() >= *o.seconds) break;
         if (!runtime.RunFrame()) break;  // the backend ended the run; that frame did not run
         ++frames;
+        if (audio && frames == 1) audio->WaitUntilOpen();  // its info line, early in the log
     }
     char summary[96];
     std::snprintf(summary, sizeof summary, "ran %lld frames, %.2f s of game time",

@@ -9,8 +9,8 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libstb-dev libbullet-dev
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   clang libclang-rt-14-dev
-  # the window, OpenGL through epoxy (also under SDL's offscreen driver), Mesa's software GL, the UI font
-  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-dev libgles-dev fonts-dejavu-core
+  # the window, sound, OpenGL through epoxy (also under SDL's offscreen driver), Mesa's software GL, the UI font
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri libegl-dev libgles-dev fonts-dejavu-core
 )
 
 missing=()

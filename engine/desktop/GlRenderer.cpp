@@ -44,35 +44,42 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvRect;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-    vNormal = uNormalMatrix * aNormal;
-    vUv = uUvRect.xy + aUv * uUvRect.zw;
-    gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
-}
-)";
-
-constexpr const char* MESH_FS = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
-uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec3 uLightDir[4];
 uniform vec3 uLightColor[4];
-out vec4 fragColor;
+out vec4 vColor;
+out vec2 vUv;
 void main() {
-    vec4 c = texture(uTexture, vUv) * uColor;
+    vec4 c = uColor;
     if (uLit == 1) {
-        vec3 n = normalize(vNormal);
+        vec3 n = normalize(uNormalMatrix * aNormal);
         vec3 light = uAmbient;
         for (int i = 0; i < uLightCount; ++i) light += uLightColor[i] * max(0.0, dot(n, -uLightDir[i]));
         c.rgb *= light;
     }
-    fragColor = c;
+    vColor = c;
+    vUv = uUvRect.xy + aUv * uUvRect.zw;
+    gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+}
+)";
+
+// The surface's colour, lit per vertex (directional light on flat faces is the same as per pixel),
+// times its texture when it has one: untextured surfaces skip the texture fetch, the costliest part of
+// a pixel on a software renderer.
+constexpr const char* MESH_FS = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform int uTextured;
+out vec4 fragColor;
+void main() {
+    if (uTextured == 1)
+        fragColor = texture(uTexture, vUv) * vColor;
+    else
+        fragColor = vColor;
 }
 )";
 
@@ -94,8 +101,14 @@ constexpr const char* UI_FS = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform int uTextured;  // 0: plain rectangles, no texture sample
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+void main() {
+    if (uTextured == 1)
+        fragColor = texture(uTexture, vUv) * vColor;
+    else
+        fragColor = vColor;
+}
 )";
 
 // Particles: each vertex carries its particle's centre and a corner of the quad; the corner is laid out
@@ -222,13 +235,15 @@ struct GlRenderer::State {
     float ascent = 0, lineHeight = BAKE_PIXELS;  // at BAKE_PIXELS
     std::vector<UiVertex> batch;
     GLuint batchTexture = 0;
+    bool batchTextured = true;  // false: the batch is plain rectangles (the white texture)
     int frame = 0;
     int screenW = 1, screenH = 1;
 
     // Mesh uniforms.
     GLint uModel = -1, uViewProj = -1, uNormalMatrix = -1, uUvRect = -1, uColor = -1, uLit = -1,
-          uAmbient = -1, uLightCount = -1, uLightDir = -1, uLightColor = -1, uMeshTexture = -1, uScreen = -1,
-          uUiTexture = -1, uParticleView = -1, uParticleProj = -1;
+          uAmbient = -1, uLightCount = -1, uLightDir = -1, uLightColor = -1, uMeshTexture = -1,
+          uTextured = -1, uScreen = -1, uUiTexture = -1, uUiTextured = -1, uParticleView = -1,
+          uParticleProj = -1;
 };
 
 GlRenderer::GlRenderer(const std::string& fontFile) : s(std::make_unique<State>()) {
@@ -249,8 +264,10 @@ GlRenderer::GlRenderer(const std::string& fontFile) : s(std::make_unique<State>(
     s->uLightDir = glGetUniformLocation(mp, "uLightDir");
     s->uLightColor = glGetUniformLocation(mp, "uLightColor");
     s->uMeshTexture = glGetUniformLocation(mp, "uTexture");
+    s->uTextured = glGetUniformLocation(mp, "uTextured");
     s->uScreen = glGetUniformLocation(up, "uScreen");
     s->uUiTexture = glGetUniformLocation(up, "uTexture");
+    s->uUiTextured = glGetUniformLocation(up, "uTextured");
 
     glGenVertexArrays(1, &s->uiVao);
     glGenBuffers(1, &s->uiVbo);
@@ -383,6 +400,35 @@ struct DrawItem {
 
 }  // namespace
 
+// Uploads the smaller levels of a texture whose level 0 is in place, each the 2x2 box average of the one
+// above. Done here rather than by glGenerateMipmap, which costs a software renderer (llvmpipe) some
+// 100 ms for a 1024x1024 texture at start-up against about 3 ms for this loop.
+static void UploadMipmaps(const Texture2D& t) {
+    int w = t.Width(), h = t.Height();
+    std::vector<uint8_t> level(t.Data(), t.Data() + static_cast<size_t>(w) * h * 4), smaller;
+    for (int n = 1; w > 1 || h > 1; ++n) {
+        const int sw = std::max(1, w / 2), sh = std::max(1, h / 2);
+        smaller.resize(static_cast<size_t>(sw) * sh * 4);
+        for (int y = 0; y < sh; ++y) {
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < sw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                for (int c = 0; c < 4; ++c) {
+                    const auto at = [&](int px, int py) {
+                        return level[(static_cast<size_t>(py) * w + px) * 4 + c];
+                    };
+                    smaller[(static_cast<size_t>(y) * sw + x) * 4 + c] =
+                        static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+                }
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, sw, sh, 0, GL_RGBA, GL_UNSIGNED_BYTE, smaller.data());
+        level.swap(smaller);
+        w = sw;
+        h = sh;
+    }
+}
+
 // The GL texture of a Texture2D, uploaded whole the first time and in part after each Apply.
 static GLuint TextureId(GlRenderer::UploadStats& stats,
                         std::unordered_map<const Texture2D*, GpuTexture>& cache, Texture2D& t,
@@ -407,7 +453,7 @@ static GLuint TextureId(GlRenderer::UploadStats& stats,
                      t.Data());
         // Only for pictures that never change (the font atlas): a changed rectangle would leave the
         // smaller levels behind.
-        if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        if (mipmaps) UploadMipmaps(t);
         t.TakeDirtyRegion();  // all of it went up
         g.version = t.Version();
         ++stats.wholeUploads;
@@ -552,7 +598,8 @@ void GlRenderer::DrawFrame(int width, int height) {
         glUniform4fv(st.uUvRect, 1, &d.uvRect.x);
         glUniform4fv(st.uColor, 1, &d.color.r);
         glUniform1i(st.uLit, d.lit ? 1 : 0);
-        TextureId(uploads, st.textures, d.texture ? *d.texture : *st.white);
+        glUniform1i(st.uTextured, d.texture ? 1 : 0);
+        if (d.texture) TextureId(uploads, st.textures, *d.texture);
         glBindVertexArray(d.mesh->vao);
         glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
     };
@@ -613,6 +660,10 @@ void GlRenderer::DrawFrame(int width, int height) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
+        // Near to far, so that the depth test turns away hidden pixels before they are shaded.
+        for (DrawItem& d : opaque) d.distance = glm::length(Vec3(d.model[3]) - eye);
+        std::stable_sort(opaque.begin(), opaque.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
         for (const DrawItem& d : opaque)
             if (cam->Draws(d.layer)) draw(d, viewProj);
         for (DrawItem& d : transparent) d.distance = glm::length(Vec3(d.model[3]) - eye);
@@ -645,6 +696,7 @@ void GlRenderer::DrawFrame(int width, int height) {
     auto flush = [&] {
         if (st.batch.empty()) return;
         glBindTexture(GL_TEXTURE_2D, st.batchTexture);
+        glUniform1i(st.uUiTextured, st.batchTextured ? 1 : 0);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(st.batch.size() * sizeof(UiVertex)),
                      st.batch.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(st.batch.size()));
@@ -655,6 +707,7 @@ void GlRenderer::DrawFrame(int width, int height) {
         if (id != st.batchTexture) {
             flush();
             st.batchTexture = id;
+            st.batchTextured = &t != st.white.get();
         }
     };
     // A rectangle in pixels (min, max) with texture coordinates (u0, v0) at min and (u1, v1) at max.

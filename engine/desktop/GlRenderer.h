@@ -4,14 +4,17 @@
 // by canvas, back to front.
 //
 // - World: the first camera clears colour and depth to its background colour, later ones depth only.
-//   Opaque and unlit meshes first (depth tested and written, back faces culled; see the handedness
-//   note in engine/render/Camera.h: front faces are clockwise on screen), then transparent meshes and
-//   sprites by sortingOrder and, within one order, far to near, alpha-blended without depth writes.
+//   Opaque and unlit meshes first, near to far so the depth test turns hidden pixels away before they
+//   are shaded (depth tested and written, back faces culled; see the handedness note in
+//   engine/render/Camera.h: front faces are clockwise on screen), then transparent meshes and sprites
+//   by sortingOrder and, within one order, far to near, alpha-blended without depth writes.
 //   Then particle systems, one draw each: camera-facing round soft dots of each particle's size and
 //   colour, depth tested without depth writes, blended premultiplied (a solid core over what is behind,
 //   a glow that adds light).
 //   Light: the ambient lights' sum plus each directional light's colour × intensity × max(0, n·-dir),
-//   up to 4 directional lights; with no light in the world at all, surfaces show their own colour.
+//   up to 4 directional lights, worked out per vertex; with no light in the world at all, surfaces show
+//   their own colour. Untextured surfaces take no texture sample (the dearest part of a pixel on a
+//   software renderer).
 // - UI: every canvas (EventSystem's draw order) draws the Images and Texts under it in hierarchy order
 //   (children after their parents), in screen pixels, with their effective colour (canvas groups'
 //   alpha multiplied in). Camera canvases are drawn as overlays, as they are laid out.

@@ -1,0 +1,154 @@
+// Start-up of the window build to its first drawn frame, side by side with a bare program: each
+// iteration starts a process on SDL's offscreen driver (EGL, Mesa's llvmpipe) and waits for it to end.
+// BM_StartScour runs `scour --frames 1` on a fresh data folder (the first run of a new player: the
+// preference store is made, the Launch scene loads, one frame is drawn and presented, the run tears
+// down). BM_StartBare runs this program as the bare peer: SDL window, GL 3.3 core context, one shader,
+// a 512x512 texture, clear + one textured quad, swap, glFinish, exit. The last lines are the ratio of
+// the medians and their difference in milliseconds.
+//
+//   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build-rel --target bench_startup scour && ./build-rel/bench/bench_startup --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/support/RatioReporter.h"
+
+extern char** environ;
+
+namespace {
+
+std::string self;
+
+// Starts the program and waits for it; false when it did not end with 0.
+bool RunProcess(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_StartScour(benchmark::State& state) {
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::filesystem::path data =
+            std::filesystem::temp_directory_path() / ("scour-bench-start-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        state.ResumeTiming();
+        if (!RunProcess({SCOUR_BINARY, "--data-dir", data.string(), "--frames", "1"})) {
+            state.SkipWithError("scour --frames 1 failed");
+            break;
+        }
+        ++n;
+    }
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                ("scour-bench-start-" + std::to_string(::getpid())));
+}
+
+void BM_StartBare(benchmark::State& state) {
+    for (auto _ : state)
+        if (!RunProcess({self, "--bare-frame"})) {
+            state.SkipWithError("the bare program failed");
+            break;
+        }
+}
+
+BENCHMARK(BM_StartScour)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartBare)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The bare peer: the least a program needs to show a textured quad on this kind of context.
+int BareFrame() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 720, 1280,
+                                          SDL_WINDOW_OPENGL);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) return 1;
+    const char* vs =
+        "#version 330 core\nlayout(location=0) in vec2 p;out vec2 uv;"
+        "void main(){uv=p*0.5+0.5;gl_Position=vec4(p*0.8,0.0,1.0);}";
+    const char* fs =
+        "#version 330 core\nin vec2 uv;uniform sampler2D t;out vec4 c;void main(){c=texture(t,uv);}";
+    GLuint prog = glCreateProgram();
+    for (auto [type, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+        GLuint sh = glCreateShader(type);
+        glShaderSource(sh, 1, &src, nullptr);
+        glCompileShader(sh);
+        glAttachShader(prog, sh);
+        glDeleteShader(sh);
+    }
+    glLinkProgram(prog);
+    const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    GLuint vao = 0, vbo = 0, tex = 0;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    std::vector<unsigned char> pixels(512 * 512 * 4, 200);
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 512, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glViewport(0, 0, 720, 1280);
+    glClearColor(0.2f, 0.3f, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgram(prog);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    SDL_GL_SwapWindow(window);
+    glFinish();
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--bare-frame") return BareFrame();
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::unsetenv("DISPLAY");  // the same driver for both, even from a desktop session
+    ::unsetenv("WAYLAND_DISPLAY");
+    self = std::filesystem::canonical("/proc/self/exe").string();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench_support::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::fflush(stdout);
+    const double game = reporter.Median("BM_StartScour"), bare = reporter.Median("BM_StartBare");
+    if (game > 0 && bare > 0)
+        std::printf("difference: scour start-up - bare start-up = %.0f ms\n", game - bare);
+    bench_support::PrintRatio(reporter, "scour start-up / bare start-up", "BM_StartScour", "BM_StartBare");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,139 @@
+#include "engine/desktop/MixerAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int FIRST_CHANNELS = 16;
+
+int MixerVolume(float volume) {
+    if (!(volume > 0.0f)) return 0;  // NaN too
+    return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+bool MixerAudioDevice::OpenMixer(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    // Exactly this format (no allowed changes): SDL converts to whatever the device wants.
+    if (Mix_OpenAudioDevice(FREQUENCY, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error) {
+    std::unique_ptr<MixerAudioDevice> d(new MixerAudioDevice);
+    if (!OpenMixer(error)) return nullptr;
+    d->open = true;
+    d->told = true;
+    return d;
+}
+
+MixerAudioDevice& MixerAudioDevice::Install() {
+    std::unique_ptr<MixerAudioDevice> d(new MixerAudioDevice);
+    MixerAudioDevice& device = *d;
+    // The window is open by now: SDL's video side is not being set up while this thread runs.
+    device.opener = std::thread([&device] { device.open = OpenMixer(device.openError); });
+    AudioDevice::Use(std::move(d));
+    return device;
+}
+
+bool MixerAudioDevice::WaitUntilOpen() const {
+    if (opener.joinable()) opener.join();
+    if (!told) {
+        told = true;
+        if (open) {
+            const char* driver = SDL_GetCurrentAudioDriver();
+            Log::Debug(std::string("audio: SDL_mixer on ") + (driver ? driver : "?"));
+        } else {
+            Log::Info("audio: no sound device (" + openError + "); the game plays silent");
+        }
+    }
+    return open;
+}
+
+MixerAudioDevice::~MixerAudioDevice() {
+    if (opener.joinable()) opener.join();
+    if (!open) return;
+    Mix_HaltChannel(-1);
+    for (auto& [file, chunk] : chunks)
+        if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudioDevice::ChunkOf(const AudioClip& clip) {
+    const std::string file = clip.File().string();
+    auto it = chunks.find(file);
+    if (it != chunks.end()) return it->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) Log::Error(file + ": cannot be played: " + Mix_GetError());
+    chunks.emplace(file, chunk);  // a failure is remembered: one error line per file
+    return chunk;
+}
+
+int MixerAudioDevice::Play(const AudioClip& clip, bool loop, float volume) {
+    if (!WaitUntilOpen()) return silent.Play(clip, loop, volume);
+    if (channelVoice.empty())
+        channelVoice.assign(static_cast<size_t>(Mix_AllocateChannels(FIRST_CHANNELS)), 0);
+    Mix_Chunk* chunk = ChunkOf(clip);
+    if (!chunk) return 0;
+    int channel = -1;
+    for (size_t c = 0; c < channelVoice.size() && channel < 0; ++c)
+        if (!Mix_Playing(static_cast<int>(c))) channel = static_cast<int>(c);
+    if (channel < 0) {
+        channel = static_cast<int>(channelVoice.size());
+        channelVoice.resize(static_cast<size_t>(Mix_AllocateChannels(channel * 2)), 0);
+    }
+    // Volume first, so the first samples are already at it.
+    Mix_Volume(channel, MixerVolume(volume));
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        Log::Error(clip.File().string() + ": cannot be played: " + Mix_GetError());
+        return 0;
+    }
+    channelVoice[static_cast<size_t>(channel)] = next;
+    return next++;
+}
+
+int MixerAudioDevice::ChannelOf(int voice) const {
+    if (voice <= 0) return -1;
+    const auto it = std::find(channelVoice.begin(), channelVoice.end(), voice);
+    return it == channelVoice.end() ? -1 : static_cast<int>(it - channelVoice.begin());
+}
+
+void MixerAudioDevice::Stop(int voice) {
+    if (!WaitUntilOpen()) return silent.Stop(voice);
+    const int channel = ChannelOf(voice);
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+    channelVoice[static_cast<size_t>(channel)] = 0;
+}
+
+void MixerAudioDevice::SetVolume(int voice, float volume) {
+    if (!WaitUntilOpen()) return;
+    const int channel = ChannelOf(voice);
+    if (channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+}
+
+bool MixerAudioDevice::IsPlaying(int voice) const {
+    if (!WaitUntilOpen()) return silent.IsPlaying(voice);
+    const int channel = ChannelOf(voice);
+    return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,206 @@
+// The SDL_mixer device on SDL's test drivers: "disk" writes what it mixes to a file (read back here for
+// the loudness of each case), "dummy" plays in real time into nothing. Without a sound device the game
+// stays on the silent null device with one info line.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/desktop/MixerAudioDevice.h"
+#include "engine/log/Log.h"
+#include "tests/support/TempFolder.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int RATE = MixerAudioDevice::FREQUENCY;
+constexpr int16_t AMPLITUDE = 16000;
+
+// A mono 16-bit WAV of a 100 Hz square wave at ±AMPLITUDE.
+void WriteSquareWav(const std::filesystem::path& file, float seconds) {
+    const auto frames = static_cast<uint32_t>(seconds * RATE);
+    std::vector<int16_t> samples(frames);
+    for (uint32_t i = 0; i < frames; ++i) samples[i] = (i / (RATE / 200)) % 2 ? AMPLITUDE : -AMPLITUDE;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const uint32_t bytes = frames * 2;
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(RATE);
+    u32(RATE * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+}
+
+// Waits for the voices to end, with a deadline far beyond their length so a stuck voice fails the test
+// instead of hanging it.
+bool WaitUntilSilent(const AudioDevice& device, const std::vector<int>& voices) {
+    for (int waited = 0; waited < 10000; waited += 10) {
+        bool any = false;
+        for (int v : voices) any = any || device.IsPlaying(v);
+        if (!any) return true;
+        SDL_Delay(10);
+    }
+    return false;
+}
+
+class MixerAudio : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WriteSquareWav(dir / "tone.wav", 0.2f);
+        tone = std::make_unique<AudioClip>("tone", dir / "tone.wav", 0.2f);
+    }
+    void TearDown() override {
+        ::unsetenv("SDL_AUDIODRIVER");
+        ::unsetenv("SDL_DISKAUDIOFILE");
+    }
+    std::unique_ptr<MixerAudioDevice> OpenOn(const char* driver) {
+        ::setenv("SDL_AUDIODRIVER", driver, 1);
+        ::setenv("SDL_DISKAUDIOFILE", (dir / "out.raw").c_str(), 1);
+        std::string error;
+        auto device = MixerAudioDevice::Open(error);
+        EXPECT_TRUE(device) << error;
+        return device;
+    }
+    // The loudest sample the disk driver wrote.
+    int Peak() const {
+        std::ifstream in(dir / "out.raw", std::ios::binary);
+        const std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int peak = 0;
+        for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+            int16_t s;
+            std::memcpy(&s, &raw[i], 2);
+            peak = std::max(peak, std::abs(static_cast<int>(s)));
+        }
+        return peak;
+    }
+
+    testing_support::TempFolder dir;
+    std::unique_ptr<AudioClip> tone;
+};
+
+TEST_F(MixerAudio, VoicesMixAtTheirVolumes) {
+    struct Case {
+        const char* what;
+        std::vector<float> volumes;  // one voice each, started together
+        float changedTo;             // < 0: unchanged; else every voice's volume is set to it after Play
+        float loudness;              // expected peak as a fraction of the clip's
+    };
+    const Case cases[] = {
+        {"one voice at full volume", {1.0f}, -1, 1.0f},
+        {"one voice at half volume", {0.5f}, -1, 0.5f},
+        {"two effects over each other add up", {0.5f, 0.25f}, -1, 0.75f},
+        {"a voice made louder while it plays", {0.0f}, 0.25f, 0.25f},
+        {"a volume above 1 is full volume", {3.0f}, -1, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto device = OpenOn("disk");
+        ASSERT_TRUE(device);
+        std::vector<int> voices;
+        for (float v : c.volumes) voices.push_back(device->Play(*tone, false, v));
+        for (int v : voices) {
+            EXPECT_GT(v, 0);
+            if (c.changedTo >= 0) device->SetVolume(v, c.changedTo);
+        }
+        EXPECT_TRUE(device->IsPlaying(voices[0]));
+        ASSERT_TRUE(WaitUntilSilent(*device, voices));
+        device.reset();  // closes the device: the file has every sample
+        EXPECT_NEAR(Peak(), c.loudness * AMPLITUDE, 0.02 * AMPLITUDE);
+    }
+}
+
+TEST_F(MixerAudio, MusicLoopsUntilStoppedWhileEffectsComeAndGo) {
+    auto device = OpenOn("dummy");
+    ASSERT_TRUE(device);
+    const int music = device->Play(*tone, true, 0.8f);
+    std::vector<int> effects;
+    for (int i = 0; i < 20; ++i)
+        effects.push_back(device->Play(*tone, false, 1.0f));  // more than 16 channels
+    for (int e : effects) EXPECT_TRUE(device->IsPlaying(e));
+    ASSERT_TRUE(WaitUntilSilent(*device, effects));
+    EXPECT_TRUE(device->IsPlaying(music)) << "the looping voice outlives its clip's length";
+
+    // A new voice takes a finished one's channel; the finished voice stays finished.
+    const int later = device->Play(*tone, false, 1.0f);
+    EXPECT_TRUE(device->IsPlaying(later));
+    for (int e : effects) EXPECT_FALSE(device->IsPlaying(e));
+    device->Stop(effects[0]);  // an ended voice: stopping it leaves the new one alone
+    EXPECT_TRUE(device->IsPlaying(later));
+
+    device->Stop(music);
+    EXPECT_FALSE(device->IsPlaying(music));
+    EXPECT_TRUE(device->IsPlaying(later));
+}
+
+TEST_F(MixerAudio, AFileThatDoesNotDecodeIsOneErrorLineAndNoVoice) {
+    auto device = OpenOn("dummy");
+    ASSERT_TRUE(device);
+    { std::ofstream(dir / "noise.wav") << "not a sound"; }
+    const AudioClip bad("noise", dir / "noise.wav", 1.0f);
+    LogCapture log;
+    EXPECT_EQ(device->Play(bad, false, 1.0f), 0);
+    EXPECT_EQ(device->Play(bad, true, 1.0f), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Has(LogLevel::Error, (dir / "noise.wav").string()));
+    EXPECT_FALSE(device->IsPlaying(0));
+    EXPECT_GT(device->Play(*tone, false, 1.0f), 0) << "other clips still play";
+}
+
+TEST_F(MixerAudio, InstallMakesItTheRuntimesDevice) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    LogCapture log;
+    MixerAudioDevice& installed = MixerAudioDevice::Install();
+    AudioDevice& device = AudioDevice::Current();
+    EXPECT_EQ(&device, &installed);
+    const int voice = device.Play(*tone, false, 1.0f);  // waits for the device to be open
+    EXPECT_TRUE(installed.WaitUntilOpen());
+    EXPECT_TRUE(device.IsPlaying(voice));
+    EXPECT_EQ(log.Count(LogLevel::Info) + log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0u);
+    AudioDevice::Use(std::make_unique<NullAudioDevice>());  // closes it again
+}
+
+TEST_F(MixerAudio, NoSoundDeviceIsOneInfoLineAndSilence) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::string error;
+    EXPECT_FALSE(MixerAudioDevice::Open(error));
+    EXPECT_NE(error.find("no-such-driver"), std::string::npos) << error;
+
+    LogCapture log;
+    MixerAudioDevice& device = MixerAudioDevice::Install();
+    EXPECT_FALSE(device.WaitUntilOpen());
+    EXPECT_FALSE(device.WaitUntilOpen());
+    EXPECT_EQ(log.Count(LogLevel::Info), 1u);
+    EXPECT_TRUE(log.Has(LogLevel::Info, "plays silent"));
+    EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0u);
+    // Silent, but keeping time as the null device does: a voice plays for its clip's length, until stopped.
+    const int voice = device.Play(*tone, true, 1.0f);
+    EXPECT_GT(voice, 0);
+    EXPECT_TRUE(device.IsPlaying(voice));
+    device.Stop(voice);
+    EXPECT_FALSE(device.IsPlaying(voice));
+    EXPECT_EQ(log.Count(LogLevel::Info), 1u);
+    AudioDevice::Use(std::make_unique<NullAudioDevice>());
+}
+
+}  // namespace
