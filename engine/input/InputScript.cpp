@@ -6,6 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 namespace {
@@ -53,6 +54,10 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         if (cmd == "wait") {
             if (!needs(1) || !Count(w[1], c.frames)) return fail("expected: wait N (frames)");
             c.kind = InputCommand::Kind::Wait;
+        } else if (cmd == "wait-seconds") {
+            if (!needs(1) || !Number(w[1], c.a.x) || !(c.a.x >= 0))
+                return fail("expected: wait-seconds S (seconds of game time, at least 0)");
+            c.kind = InputCommand::Kind::WaitSeconds;
         } else if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "click") {
             if (!needs(2) || !Number(w[1], c.a.x) || !Number(w[2], c.a.y))
                 return fail("expected: " + cmd + " X Y");
@@ -113,6 +118,13 @@ bool InputScript::Step() {
                     continue;
                 }
                 if (++progress >= c.frames) done();
+                return true;
+            case InputCommand::Kind::WaitSeconds:
+                if (first) c.since = Time::SecondsPrecise();
+                if (Time::SecondsPrecise() - c.since >= c.a.x) {
+                    done();
+                    continue;
+                }
                 return true;
             case InputCommand::Kind::Down:
                 Input::PointerDown(c.a);

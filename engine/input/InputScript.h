@@ -12,6 +12,7 @@
 //                          on the frame after
 //   click-ui NAME          tap the centre of the first active UI element named NAME (or whose path
 //                          ends with it): down, then up on the next frame
+//   wait-seconds S         wait until S seconds of game time have passed (S a number, at least 0)
 //   wait-state STATE       wait until the game state's name is STATE (Main, Battle, ...); gives up
 //                          after 600 frames and ends the run with exit code 3
 //   quit                   end the run
@@ -27,11 +28,12 @@
 namespace engine {
 
 struct InputCommand {
-    enum class Kind { Wait, Down, Move, Up, Click, Drag, ClickUi, WaitState, Quit } kind;
+    enum class Kind { Wait, WaitSeconds, Down, Move, Up, Click, Drag, ClickUi, WaitState, Quit } kind;
     Vec2 a{0.0f}, b{0.0f};
     int frames = 0;
     std::string text;
     int line = 0;
+    double since = 0;  // wait-seconds: the game time it began at
 };
 
 class InputScript {
@@ -55,7 +57,7 @@ class InputScript {
     static constexpr int WAIT_STATE_LIMIT = 600;
     // The command words, in the order the format lists them.
     static constexpr const char* KNOWN_COMMANDS =
-        "wait, down, move, up, click, drag, click-ui, wait-state, quit";
+        "wait, wait-seconds, down, move, up, click, drag, click-ui, wait-state, quit";
 
   private:
     std::vector<InputCommand> commands;

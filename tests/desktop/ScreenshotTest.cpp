@@ -90,7 +90,7 @@ TEST_F(Screenshot, EachDirectionButtonShowsADifferentViewOfTheRoom) {
     // After the start button the HUD shows the room through "NormalCa"; each direction button switches
     // to its view (Up, Xia: down, Zuo: left; You, shown in the left view, goes back to the front view).
     // A second after the HUD opens the level's first step turns to the left view by itself: the script
-    // waits it out (100 frames are at least 1.6 s) before it presses anything.
+    // waits it out before it presses anything.
     const struct {
         const char* name;
         const char* clicks;
@@ -101,10 +101,10 @@ TEST_F(Screenshot, EachDirectionButtonShowsADifferentViewOfTheRoom) {
     std::vector<Picture> pictures;
     for (const auto& v : views) {
         SCOPED_TRACE(v.name);
-        const auto script =
-            folder.Write(std::string("view-") + v.name + ".txt",
-                         std::string("wait-state Main\nclick-ui btnStart\nwait-state Battle\nwait 100\n") +
-                             v.clicks + "wait 30\nquit\n");
+        const auto script = folder.Write(
+            std::string("view-") + v.name + ".txt",
+            std::string("wait-state Main\nclick-ui btnStart\nwait-state Battle\nwait-seconds 1.5\n") +
+                v.clicks + "wait 30\nquit\n");
         const auto shot = Shot(std::string("view-") + v.name + ".png");
         auto args = Base();
         args.insert(args.end(), {"--input", script.string(), "--screenshot", shot.string()});

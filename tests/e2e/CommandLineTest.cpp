@@ -199,8 +199,8 @@ TEST_F(CommandLine, UnknownScriptCommandNamesTheLineAndTheKnownCommands) {
     args.insert(args.end(), {"--input", script});
     auto r = RunScour(args);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find(script + ":3: unknown command \"clik\" (known: wait, down, move, up, click, drag, "
-                                  "click-ui, wait-state, quit)"),
+    EXPECT_NE(r.err.find(script + ":3: unknown command \"clik\" (known: wait, wait-seconds, down, move, up, "
+                                  "click, drag, click-ui, wait-state, quit)"),
               std::string::npos)
         << r.err;
 }

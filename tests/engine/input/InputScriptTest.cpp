@@ -3,6 +3,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/runtime/FrameLoop.h"
 
 using namespace engine;
 
@@ -30,8 +31,10 @@ TEST(InputScript, BadLinesNameFileAndLine) {
         const char* error;
     } cases[] = {
         {"wait 2\njump 1 2\n",
-         "s.txt:2: unknown command \"jump\" (known: wait, down, move, up, click, drag, click-ui, wait-state, "
-         "quit)"},
+         "s.txt:2: unknown command \"jump\" (known: wait, wait-seconds, down, move, up, click, drag, "
+         "click-ui, "
+         "wait-state, quit)"},
+        {"wait-seconds -1", "s.txt:1: expected: wait-seconds S (seconds of game time, at least 0)"},
         {"# note\nclick 10\n", "s.txt:2: expected: click X Y"},
         {"drag 0 0 10 10 0", "s.txt:1: expected: drag X1 Y1 X2 Y2 N (N at least 1)"},
         {"wait -1", "s.txt:1: expected: wait N (frames)"},
@@ -57,7 +60,7 @@ TEST(InputScript, EveryCommandTheErrorListsIsKnown) {
         ++words;
         at = comma == std::string::npos ? known.size() : comma + 2;
     }
-    EXPECT_EQ(words, 9);
+    EXPECT_EQ(words, 10);
 }
 
 TEST(InputScript, ClickAndDragSpanTheirFrames) {
@@ -95,6 +98,21 @@ TEST(InputScript, WaitStateGivesUpWithCodeThree) {
     RunFrames(*never, InputScript::WAIT_STATE_LIMIT + 5);
     EXPECT_EQ(never->FailureCode(), 3);
     EXPECT_TRUE(never->QuitRequested());
+}
+
+TEST(InputScript, WaitSecondsCountsGameTimeWhateverTheFrames) {
+    std::string error;
+    auto s = InputScript::Parse("wait-seconds 0.5\nclick 1 1\n", "s", error);
+    ASSERT_TRUE(s) << error;
+    // Frames of 0.1 s: the wait ends in the frame that reaches 0.5 s after it began.
+    std::vector<bool> downs;
+    for (int i = 0; i < 8; ++i) {
+        FrameLoop::Step(0.1f);
+        Input::BeginFrame();
+        s->Step();
+        downs.push_back(Input::GetMouseButtonDown(0));
+    }
+    EXPECT_EQ(downs, (std::vector<bool>{false, false, false, false, false, true, false, false}));
 }
 
 TEST(InputScript, ClickUiTapsTheLocatedElement) {
