@@ -27,7 +27,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/TemplateStore.h"
-#include "game/core/GameRegistry.h"
+#include "game/launch/GameRegistry.h"
 
 namespace app {
 namespace {

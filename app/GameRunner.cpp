@@ -19,7 +19,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "game/autoplay/AutoPlayer.h"
-#include "game/core/GameRegistry.h"
+#include "game/launch/GameRegistry.h"
 #include "game/core/GameStateMgr.h"
 
 namespace app {

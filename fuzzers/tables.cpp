@@ -9,7 +9,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/runtime/Runtime.h"
-#include "game/meta/TaskType.h"
+#include "game/tables/TaskType.h"
 #include "game/tables/D2TableMgr.h"
 #include "game/tables/RefShop.h"
 #include "game/tables/RefSign.h"

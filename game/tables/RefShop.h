@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "game/meta/UnLockType.h"
+#include "game/tables/UnLockType.h"
 #include "game/tables/RefBase.h"
 
 namespace scour {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <map>
 
-#include "game/meta/RewardType.h"
+#include "game/tables/RewardType.h"
 #include "game/tables/RefBase.h"
 
 namespace scour {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <map>
 
-#include "game/meta/TaskType.h"
+#include "game/tables/TaskType.h"
 #include "game/tables/RefBase.h"
 
 namespace scour {

@@ -8,7 +8,7 @@
 #include "engine/core/TagsAndLayers.h"
 #include "engine/platform/Paths.h"
 #include "engine/runtime/FrameLoop.h"
-#include "game/core/GameRegistry.h"
+#include "game/launch/GameRegistry.h"
 
 namespace scour::test {
 namespace {

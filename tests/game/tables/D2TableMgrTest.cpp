@@ -5,7 +5,7 @@
 
 #include "engine/assets/TextAsset.h"
 #include "engine/log/Log.h"
-#include "game/meta/TaskType.h"
+#include "game/tables/TaskType.h"
 #include "game/tables/RefShop.h"
 
 namespace scour {

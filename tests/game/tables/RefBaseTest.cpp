@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.h"
-#include "game/meta/RewardType.h"
-#include "game/meta/TaskType.h"
-#include "game/meta/UnLockType.h"
+#include "game/tables/RewardType.h"
+#include "game/tables/TaskType.h"
+#include "game/tables/UnLockType.h"
 #include "game/tables/RefDataMgr.h"
 
 namespace scour {

@@ -1,4 +1,4 @@
-#include "game/core/Launch.h"
+#include "game/launch/Launch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "game/core/GameRegistry.h"
+#include "game/launch/GameRegistry.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/core/CoDelegator.h"
 #include "game/core/EnumField.h"
-#include "game/core/Launch.h"
+#include "game/launch/Launch.h"
 #include "game/gameplay/TriggerProxy.h"
 #include "game/resources/SoundMgr.h"
 #include "game/screens/BattleWindow.h"
