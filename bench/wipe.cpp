@@ -86,8 +86,13 @@ struct Stain {
     engine::GameObject* go;
 };
 
-template <class Wipe>
-void Run(benchmark::State& state, Stain& stain, Wipe&& wipe) {
+// The brush square at `uv` as a rectangle of the texture.
+engine::RectInt Square(int side, engine::Vec2 uv) {
+    return {Origin(uv.x, side), Origin(uv.y, side), BRUSH, BRUSH};
+}
+
+template <class Wipe, class Refilled>
+void Run(benchmark::State& state, Stain& stain, Wipe&& wipe, Refilled&& refilled) {
     const int side = static_cast<int>(state.range(0));
     const std::vector<engine::Vec2> places = Places();
     size_t next = 0, allocations = 0;
@@ -100,6 +105,7 @@ void Run(benchmark::State& state, Stain& stain, Wipe&& wipe) {
         state.SetIterationTime(Seconds(start));
         allocations += bench_support::Allocations() - before;
         Refill(stain.texture.Data(), stain.pristine, side, uv);
+        refilled(uv);
         stain.texture.TakeDirtyRegion();
     }
     const double n = static_cast<double>(state.iterations());
@@ -111,15 +117,21 @@ void BM_Wiper(benchmark::State& state) {
     Stain stain(static_cast<int>(state.range(0)));
     scour::TextureWiper wiper;
     wiper.StartRun();
+    const int side = static_cast<int>(state.range(0));
     wiper.Wipe(stain.go->GetTransform(), {0.5f, 0.5f});  // the run's first wipe saves the texture
-    Refill(stain.texture.Data(), stain.pristine, static_cast<int>(state.range(0)), {0.5f, 0.5f});
+    Refill(stain.texture.Data(), stain.pristine, side, {0.5f, 0.5f});
+    // The refill puts pixels back behind the wiper's back (no Apply): tell it, outside the timing.
+    wiper.Rewritten(stain.texture, Square(side, {0.5f, 0.5f}));
     int last = wiper.ChangedCount(stain.go->GetTransform());
-    Run(state, stain, [&](engine::Vec2 uv) {
-        const int total = wiper.Wipe(stain.go->GetTransform(), uv).changedTotal;
-        const int now = total - last;
-        last = total;
-        return now;
-    });
+    Run(
+        state, stain,
+        [&](engine::Vec2 uv) {
+            const int total = wiper.Wipe(stain.go->GetTransform(), uv).changedTotal;
+            const int now = total - last;
+            last = total;
+            return now;
+        },
+        [&](engine::Vec2 uv) { wiper.Rewritten(stain.texture, Square(side, uv)); });
 }
 
 void BM_Plain(benchmark::State& state) {
@@ -129,12 +141,15 @@ void BM_Plain(benchmark::State& state) {
     Refill(stain.texture.Data(), stain.pristine, static_cast<int>(state.range(0)), {0.5f, 0.5f});
     int last = reference.Wipe(stain.go->GetTransform(), {0.5f, 0.5f}).changedTotal;
     Refill(stain.texture.Data(), stain.pristine, static_cast<int>(state.range(0)), {0.5f, 0.5f});
-    Run(state, stain, [&](engine::Vec2 uv) {
-        const int total = reference.Wipe(stain.go->GetTransform(), uv).changedTotal;
-        const int now = total - last;
-        last = total;
-        return now;
-    });
+    Run(
+        state, stain,
+        [&](engine::Vec2 uv) {
+            const int total = reference.Wipe(stain.go->GetTransform(), uv).changedTotal;
+            const int now = total - last;
+            last = total;
+            return now;
+        },
+        [](engine::Vec2) {});
 }
 
 // The disc as row spans, as the floor loop uses them.
@@ -156,18 +171,21 @@ void BM_BareStamp(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const std::array<Span, BRUSH> spans = DiscSpans();
     uint8_t* bytes = stain.texture.Data();
-    Run(state, stain, [&](engine::Vec2 uv) {
-        const int x0 = Origin(uv.x, side), y0 = Origin(uv.y, side);
-        int pixels = 0;
-        for (int j = 0; j < BRUSH; ++j) {
-            const int n = spans[j].last - spans[j].first + 1;
-            std::memset(bytes + (static_cast<size_t>(y0 + j) * side + x0 + spans[j].first) * 4, 0,
-                        static_cast<size_t>(n) * 4);
-            pixels += n;
-        }
-        benchmark::ClobberMemory();
-        return pixels;
-    });
+    Run(
+        state, stain,
+        [&](engine::Vec2 uv) {
+            const int x0 = Origin(uv.x, side), y0 = Origin(uv.y, side);
+            int pixels = 0;
+            for (int j = 0; j < BRUSH; ++j) {
+                const int n = spans[j].last - spans[j].first + 1;
+                std::memset(bytes + (static_cast<size_t>(y0 + j) * side + x0 + spans[j].first) * 4, 0,
+                            static_cast<size_t>(n) * 4);
+                pixels += n;
+            }
+            benchmark::ClobberMemory();
+            return pixels;
+        },
+        [](engine::Vec2) {});
 }
 
 BENCHMARK(BM_Wiper)->Arg(256)->Arg(1024)->Arg(2048)->UseManualTime()->Unit(benchmark::kMicrosecond);

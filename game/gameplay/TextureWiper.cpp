@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -54,28 +55,41 @@ uint32_t PixelWord(const engine::Color& c) {
     return word;
 }
 
-// How many pixels of a run differ from `word`.
-int CountOthers(const uint8_t* run, int pixels, uint32_t word) {
-    int others = 0;
-    for (int k = 0; k < pixels; ++k) {
-        uint32_t v;
-        std::memcpy(&v, run + static_cast<size_t>(k) * 4, 4);
-        others += v != word;
-    }
-    return others;
+// Bits [begin, begin + n) of a bit row: how many are set, and setting them all.
+int CountSet(const std::vector<uint64_t>& bits, size_t begin, size_t n) {
+    const size_t end = begin + n;
+    size_t w = begin >> 6;
+    const size_t last = (end - 1) >> 6;
+    const uint64_t head = ~uint64_t{0} << (begin & 63);
+    const uint64_t tail = (end & 63) == 0 ? ~uint64_t{0} : (uint64_t{1} << (end & 63)) - 1;
+    if (w == last) return std::popcount(bits[w] & head & tail);
+    int count = std::popcount(bits[w] & head);
+    for (++w; w < last; ++w) count += std::popcount(bits[w]);
+    return count + std::popcount(bits[last] & tail);
 }
 
-// Gives every pixel of a run the value `word`; returns how many held another value. A run that holds
-// it already is not written.
-int EraseRun(uint8_t* run, int pixels, uint32_t word) {
-    const int changed = CountOthers(run, pixels, word);
-    if (changed == 0) return 0;
+void SetAll(std::vector<uint64_t>& bits, size_t begin, size_t n) {
+    const size_t end = begin + n;
+    size_t w = begin >> 6;
+    const size_t last = (end - 1) >> 6;
+    const uint64_t head = ~uint64_t{0} << (begin & 63);
+    const uint64_t tail = (end & 63) == 0 ? ~uint64_t{0} : (uint64_t{1} << (end & 63)) - 1;
+    if (w == last) {
+        bits[w] |= head & tail;
+        return;
+    }
+    bits[w] |= head;
+    for (++w; w < last; ++w) bits[w] = ~uint64_t{0};
+    bits[last] |= tail;
+}
+
+// Gives every pixel of a run the value `word`.
+void Fill(uint8_t* run, int pixels, uint32_t word) {
     if (word == 0) {
         std::memset(run, 0, static_cast<size_t>(pixels) * 4);
     } else {
         for (int k = 0; k < pixels; ++k) std::memcpy(run + static_cast<size_t>(k) * 4, &word, 4);
     }
-    return changed;
 }
 
 }  // namespace
@@ -111,6 +125,7 @@ WipeResult TextureWiper::Wipe(engine::Transform& stain, engine::Vec2 uv) {
     const int width = tex->Width(), height = tex->Height();
     const int x0 = BrushOrigin(uv.x, width), y0 = BrushOrigin(uv.y, height);
     const uint32_t word = PixelWord(m_color);
+    Erased& erased = Track(*tex, word);
     uint8_t* data = tex->Data();
     int changed = 0;
     int minX = INT_MAX, minY = INT_MAX, maxX = -1, maxY = -1;
@@ -118,10 +133,13 @@ WipeResult TextureWiper::Wipe(engine::Transform& stain, engine::Vec2 uv) {
     for (int j = jBegin; j < jEnd; ++j) {
         const int iBegin = std::max(DISC[j].first, -x0), iLast = std::min(DISC[j].last, width - 1 - x0);
         if (iLast < iBegin) continue;
-        const int y = y0 + j, x = x0 + iBegin;
-        const int rowChanged =
-            EraseRun(data + (static_cast<size_t>(y) * width + x) * 4, iLast - iBegin + 1, word);
+        const int y = y0 + j, x = x0 + iBegin, n = iLast - iBegin + 1;
+        // The pixels known to hold the erase colour already are neither counted nor written.
+        const size_t first = static_cast<size_t>(y) * width + x;
+        const int rowChanged = n - CountSet(erased.bits, first, static_cast<size_t>(n));
         if (rowChanged == 0) continue;
+        Fill(data + first * 4, n, word);
+        SetAll(erased.bits, first, static_cast<size_t>(n));
         changed += rowChanged;
         minX = std::min(minX, x);
         maxX = std::max(maxX, x0 + iLast);
@@ -138,7 +156,44 @@ WipeResult TextureWiper::Wipe(engine::Transform& stain, engine::Vec2 uv) {
     result.fraction = static_cast<float>(count) / static_cast<float>(static_cast<int64_t>(width) * height);
     result.finished = result.fraction > percent;
     tex->Apply();
+    erased.version = tex->Version();
     return result;
+}
+
+TextureWiper::Erased& TextureWiper::Track(const engine::Texture2D& tex, uint32_t word) {
+    Erased& e = erased[tex.Handle()];
+    // First sight of the texture in this run, another erase colour, or pixels published by someone
+    // else since the last wipe: read which pixels hold the colour.
+    if (e.bits.empty() || e.word != word || e.version != tex.Version()) {
+        e.word = word;
+        e.bits.assign((static_cast<size_t>(tex.Width()) * tex.Height() + 63) / 64, 0);
+        Reread(e, tex, {0, 0, tex.Width(), tex.Height()});
+    }
+    return e;
+}
+
+void TextureWiper::Reread(Erased& e, const engine::Texture2D& tex, const engine::RectInt& rect) {
+    const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+    const int x1 = std::min(rect.x + rect.width, tex.Width()),
+              y1 = std::min(rect.y + rect.height, tex.Height());
+    const uint8_t* data = tex.Data();
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const size_t p = static_cast<size_t>(y) * tex.Width() + x;
+            uint32_t v;
+            std::memcpy(&v, data + p * 4, 4);
+            const uint64_t bit = uint64_t{1} << (p & 63);
+            if (v == e.word)
+                e.bits[p >> 6] |= bit;
+            else
+                e.bits[p >> 6] &= ~bit;
+        }
+}
+
+void TextureWiper::Rewritten(const engine::Texture2D& tex, const engine::RectInt& rect) {
+    auto it = erased.find(tex.Handle());
+    if (it == erased.end() || it->second.bits.empty()) return;
+    Reread(it->second, tex, rect);
 }
 
 void TextureWiper::RestoreAll() {
@@ -158,6 +213,7 @@ void TextureWiper::StartRun() {
     colorDic.clear();
     dirtyTex.clear();
     dirtyDic.clear();
+    erased.clear();
     m_tex = nullptr;
 }
 

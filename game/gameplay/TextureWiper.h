@@ -54,6 +54,9 @@ class TextureWiper {
     // The start of a level run: restores the last run's textures, then forgets the counts and the saves.
     void StartRun();
 
+    // Pixels of a texture this run wipes that something else rewrote in place without publishing them
+    // (Apply): the wiper reads that rectangle again. Published changes are noticed by themselves.
+    void Rewritten(const engine::Texture2D& texture, const engine::RectInt& rect);
     // Pixels changed on this stain in this run (0 for a stain not wiped).
     int ChangedCount(const engine::Transform& stain) const;
     // Every texture wiped in this run, each once, in order of first wipe.
@@ -62,6 +65,18 @@ class TextureWiper {
     size_t SavedCount() const { return dirtyDic.size(); }
 
   private:
+    // Which pixels of a texture hold the erase colour, one bit each (row by row from the bottom), as
+    // of its version after the wiper's last change: a wipe counts from the bits instead of reading
+    // the pixels under the brush.
+    struct Erased {
+        std::vector<uint64_t> bits;
+        uint32_t word = 0;
+        uint64_t version = 0;
+    };
+    Erased& Track(const engine::Texture2D& tex, uint32_t word);
+    static void Reread(Erased& e, const engine::Texture2D& tex, const engine::RectInt& rect);
+    std::unordered_map<engine::ObjectHandle, Erased> erased;
+
     // Changed-pixel count per stain transform.
     std::unordered_map<engine::ObjectHandle, int> colorDic;
     // The texture of the last wipe.

@@ -302,5 +302,27 @@ TEST(TextureWiperTest, ChangesTheSamePixelsAndCountsAsThePlainMethod) {
     EXPECT_EQ(Bytes(*ownB), ownBefore);
 }
 
+TEST(TextureWiperTest, PixelsPutBackByOthersAreCountedAgain) {
+    test::TestWorld world;
+    auto tex = Opaque(128, 128);
+    Transform& stain = Stain("Wall", tex.get());
+    TextureWiper wiper;
+    const std::vector<uint8_t> pristine = Bytes(*tex);
+    ASSERT_EQ(wiper.Wipe(stain, Vec2(0.5f, 0.5f)).changedTotal, 7843);
+
+    // Published by someone else (SetPixels and Apply): noticed without being told.
+    std::vector<Color> colors = tex->GetPixels();
+    for (int x = 60; x < 70; ++x) colors[static_cast<size_t>(64) * 128 + x] = Color(0.5f, 0.1f, 0.1f, 1.0f);
+    tex->SetPixels(colors);
+    tex->Apply();
+    EXPECT_EQ(wiper.Wipe(stain, Vec2(0.5f, 0.5f)).changedTotal, 7843 + 10);
+
+    // Written in place without Apply: counted again once the wiper is told the rectangle.
+    std::memcpy(tex->Data(), pristine.data(), pristine.size());
+    EXPECT_EQ(wiper.Wipe(stain, Vec2(0.5f, 0.5f)).changedTotal, 7853) << "not told: the brush trusts what it erased";
+    wiper.Rewritten(*tex, {0, 0, 128, 128});
+    EXPECT_EQ(wiper.Wipe(stain, Vec2(0.5f, 0.5f)).changedTotal, 7853 + 7843);
+}
+
 }  // namespace
 }  // namespace scour
