@@ -55,32 +55,22 @@ uint32_t PixelWord(const engine::Color& c) {
     return word;
 }
 
-// Bits [begin, begin + n) of a bit row: how many are set, and setting them all.
-int CountSet(const std::vector<uint64_t>& bits, size_t begin, size_t n) {
+// Sets bits [begin, begin + n) and returns how many of them were not set before (one pass).
+int SetAndCountNew(std::vector<uint64_t>& bits, size_t begin, size_t n) {
     const size_t end = begin + n;
     size_t w = begin >> 6;
     const size_t last = (end - 1) >> 6;
     const uint64_t head = ~uint64_t{0} << (begin & 63);
     const uint64_t tail = (end & 63) == 0 ? ~uint64_t{0} : (uint64_t{1} << (end & 63)) - 1;
-    if (w == last) return std::popcount(bits[w] & head & tail);
-    int count = std::popcount(bits[w] & head);
-    for (++w; w < last; ++w) count += std::popcount(bits[w]);
-    return count + std::popcount(bits[last] & tail);
-}
-
-void SetAll(std::vector<uint64_t>& bits, size_t begin, size_t n) {
-    const size_t end = begin + n;
-    size_t w = begin >> 6;
-    const size_t last = (end - 1) >> 6;
-    const uint64_t head = ~uint64_t{0} << (begin & 63);
-    const uint64_t tail = (end & 63) == 0 ? ~uint64_t{0} : (uint64_t{1} << (end & 63)) - 1;
-    if (w == last) {
-        bits[w] |= head & tail;
-        return;
-    }
-    bits[w] |= head;
-    for (++w; w < last; ++w) bits[w] = ~uint64_t{0};
-    bits[last] |= tail;
+    auto take = [&bits](size_t at, uint64_t mask) {
+        const uint64_t fresh = mask & ~bits[at];
+        bits[at] |= mask;
+        return std::popcount(fresh);
+    };
+    if (w == last) return take(w, head & tail);
+    int count = take(w, head);
+    for (++w; w < last; ++w) count += take(w, ~uint64_t{0});
+    return count + take(last, tail);
 }
 
 // Gives every pixel of a run the value `word`.
@@ -136,10 +126,9 @@ WipeResult TextureWiper::Wipe(engine::Transform& stain, engine::Vec2 uv) {
         const int y = y0 + j, x = x0 + iBegin, n = iLast - iBegin + 1;
         // The pixels known to hold the erase colour already are neither counted nor written.
         const size_t first = static_cast<size_t>(y) * width + x;
-        const int rowChanged = n - CountSet(erased.bits, first, static_cast<size_t>(n));
+        const int rowChanged = SetAndCountNew(erased.bits, first, static_cast<size_t>(n));
         if (rowChanged == 0) continue;
         Fill(data + first * 4, n, word);
-        SetAll(erased.bits, first, static_cast<size_t>(n));
         changed += rowChanged;
         minX = std::min(minX, x);
         maxX = std::max(maxX, x0 + iLast);
