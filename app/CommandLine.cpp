@@ -111,6 +111,7 @@ int RunTool(const std::string& name, const std::vector<std::string>& all) {
     if (code) return code;
     if (name == "tables") return RunTablesCommand(rest);
     if (name == "prefs") return RunPrefsCommand(rest);
+    if (name == "analytics") return RunAnalyticsCommand(rest);
     return RunCheckLevelCommand(rest);
 }
 
@@ -122,7 +123,7 @@ int RunCommandLine(int argc, char** argv) {
     // A tool command may follow the global flags: scour --data-dir X prefs list.
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "tables" || a == "prefs" || a == "check-level") {
+        if (a == "tables" || a == "prefs" || a == "check-level" || a == "analytics") {
             std::vector<std::string> args(argv + 1, argv + i);
             args.insert(args.end(), argv + i + 1, argv + argc);
             return RunTool(a, args);
@@ -143,14 +144,14 @@ int RunCommandLine(int argc, char** argv) {
             ++i;
         } else if (!a.empty() && a[0] != '-') {
             std::cerr << "error: unknown command '" << a
-                      << "' (the tools are tables, prefs and check-level)\n";
+                      << "' (the tools are tables, prefs, check-level and analytics)\n";
             return 2;
         }
     }
 
     CLI::App cli{
         "Scour: wipe the rooms clean.\n\nTools: scour tables [--as shop|sign|task] FILE...   "
-        "scour prefs list|get KEY|set KEY TYPE VALUE|reset   scour check-level [N...]",
+        "scour prefs list|get KEY|set KEY TYPE VALUE|reset   scour check-level [N...]   scour analytics",
         "scour"};
     GameOptions o;
     std::string logFormat = "pretty", logLevel = "info", dataDir, assetsDir, window;

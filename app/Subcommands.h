@@ -12,6 +12,8 @@ namespace app {
 int RunTablesCommand(const std::vector<std::string>& args);
 // scour prefs list|get KEY|set KEY TYPE VALUE|reset   (args: everything after "prefs", global flags removed)
 int RunPrefsCommand(const std::vector<std::string>& args);
+// scour analytics   (args: everything after "analytics", global flags removed)
+int RunAnalyticsCommand(const std::vector<std::string>& args);
 // scour check-level [N...]   (args: everything after "check-level", global flags removed)
 int RunCheckLevelCommand(const std::vector<std::string>& args);
 

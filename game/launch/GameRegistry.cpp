@@ -1,6 +1,9 @@
 #include "game/launch/GameRegistry.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/analytics/AttributionClient.h"
+#include "game/analytics/ServiceAnalyticsClient.h"
+#include "game/analytics/ZephSDKBundleBehaviour.h"
 #include "game/core/CoDelegator.h"
 #include "game/core/EnumField.h"
 #include "game/launch/Launch.h"
@@ -49,6 +52,18 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<GameOverWindow>("GameOverWindow");
     ComponentRegistry::Register<PauseWindow>("PauseWindow");
     ComponentRegistry::Register<SettingWindow>("SettingWindow");
+
+    // The analytics bundle and the service clients it starts.
+    ComponentRegistry::Register<ZephSDKBundleBehaviour>("ZephSDKBundleBehaviour")
+        .Field("ZephLogLevel", &ZephSDKBundleBehaviour::ZephLogLevel);
+    ComponentRegistry::Register<ServiceAnalyticsClient>("ServiceAnalyticsClient");
+    ComponentRegistry::Register<AttributionClient>("AttributionClient")
+        .Field("startManually", &AttributionClient::startManually)
+        .Field("environment", &AttributionClient::environment)
+        .Field("logLevel", &AttributionClient::logLevel)
+        .Field("eventBuffering", &AttributionClient::eventBuffering)
+        .Field("sendInBackground", &AttributionClient::sendInBackground)
+        .Field("launchDeferredDeeplink", &AttributionClient::launchDeferredDeeplink);
 }
 
 }  // namespace scour

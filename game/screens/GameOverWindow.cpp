@@ -1,5 +1,8 @@
 #include "game/screens/GameOverWindow.h"
 
+#include <string>
+
+#include "game/analytics/SDKBundle.h"
 #include "game/bus/Send.h"
 #include "game/core/LoadSceneMgr.h"
 #include "game/level/LevelMgr.h"
@@ -38,8 +41,7 @@ void GameOverWindow::OnGameOver(const Payload& objs) {
 
 void GameOverWindow::OnBtnNextClick() {
     LevelMgr& levels = LevelMgr::Instance();
-    // Analytics: SDKBundle::GameSuccess(std::to_string(levels.Level())) goes here, first, once the
-    // bundle exists.
+    SDKBundle::GameSuccess(std::to_string(levels.Level()));
     Send::SendMsg(SendType::InitTexture);
     levels.SetLevel(levels.Level() + 1);
     levels.SetLogLevel(levels.LogLevel() + 1);

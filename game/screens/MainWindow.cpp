@@ -1,9 +1,13 @@
 #include "game/screens/MainWindow.h"
 
+#include <string>
+
+#include "game/analytics/SDKBundle.h"
 #include "game/bus/Send.h"
 #include "game/core/GameStateMgr.h"
 #include "game/core/Util.h"
 #include "game/gameplay/PlayerMgr.h"
+#include "game/level/LevelMgr.h"
 
 namespace scour {
 
@@ -12,8 +16,7 @@ void MainWindow::InitCtrl() {
 }
 
 void MainWindow::OnPreOpen() {
-    // Analytics: SDKBundle::OnGameStarted(std::to_string(LevelMgr::Instance().Level())) goes here,
-    // before OnGameStart, once the bundle exists.
+    SDKBundle::OnGameStarted(std::to_string(LevelMgr::Instance().Level()));
     Send::SendMsg(SendType::OnGameStart);
 }
 

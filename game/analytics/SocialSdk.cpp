@@ -1,0 +1,13 @@
+#include "game/analytics/SocialSdk.h"
+
+#include "engine/log/Log.h"
+
+namespace scour {
+
+void SocialSdk::Initialize() {
+    if (_initialized) return;
+    _initialized = true;
+    engine::Log::Info("SocialSdk: started");
+}
+
+}  // namespace scour
