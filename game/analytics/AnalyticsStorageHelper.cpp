@@ -20,7 +20,7 @@ std::optional<engine::PrefEntry> Entry(const engine::PreferenceStore& store, con
     auto e = store.Find(key);
     if (!e) return std::nullopt;
     if (e->Type() == wanted) return e;
-    engine::Log::Error(fmt::format("{}: \"{}\" holds a {}, not a {}; read as the default",
+    engine::Log::Error(fmt::format("{}: \"{}\" is stored as {}, not {}; read as the default",
                                    store.File().string(), key, engine::PrefTypeName(e->Type()),
                                    engine::PrefTypeName(wanted)));
     return std::nullopt;
