@@ -1,0 +1,229 @@
+// The real executable with the real assets and the analytics bundle: what a run leaves in the events
+// file and the preference store, what goes wrong when the events file, the settings asset or a stored
+// counter is bad (one error line each, the game plays on), and that no settings value reaches the log
+// or the events.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/RunProcess.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::ReadAll;
+using testing_support::RunScour;
+
+const std::filesystem::path kAssets = std::filesystem::path(SCOUR_SOURCE_DIR) / "assets";
+
+std::vector<json> Events(const std::filesystem::path& data) {
+    std::vector<json> out;
+    std::istringstream in(ReadAll(data / "analytics/events.jsonl"));
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(json::parse(line));
+    return out;
+}
+
+int CountEvents(const std::vector<json>& events, const std::string& status, const std::string& level) {
+    int n = 0;
+    for (const auto& e : events)
+        n += e["kind"] == "progression" && e["status"] == status && e["progression"] == level;
+    return n;
+}
+
+std::string Pref(const std::filesystem::path& data, const std::string& key) {
+    auto p = RunScour({"--data-dir", data.string(), "prefs", "get", key});
+    return p.exitCode == 0 ? p.out : "(none)";
+}
+
+std::vector<std::string> Errors(const testing_support::ProcessResult& r) {
+    std::vector<std::string> errors;
+    for (const auto& l : r.ErrLines())
+        if (l.rfind("error:", 0) == 0) errors.push_back(l);
+    return errors;
+}
+
+// Every non-empty text of the shipped settings: none may show up in a log line or an event line.
+std::vector<std::string> SettingsTexts() {
+    std::vector<std::string> out;
+    const json settings = json::parse(ReadAll(kAssets / "SDKBundle/Settings.json"));
+    for (const auto& [k, v] : settings.items())
+        if (v.is_string() && !v.get<std::string>().empty()) out.push_back(v.get<std::string>());
+    return out;
+}
+
+void ExpectNoSettingsValueIn(const std::string& text, const std::string& where) {
+    const auto secrets = SettingsTexts();
+    ASSERT_FALSE(secrets.empty()) << "the shipped settings carry placeholder keys and a token";
+    for (const auto& s : secrets)
+        EXPECT_EQ(text.find(s), std::string::npos) << where << " shows a settings value";
+}
+
+testing_support::ProcessResult Play(const std::filesystem::path& data, std::vector<std::string> extra = {},
+                                    const std::filesystem::path& assets = kAssets) {
+    std::vector<std::string> args{"--headless",  "--log-format", "plain",        "--data-dir",
+                                  data.string(), "--assets",     assets.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunScour(args);
+}
+
+TEST(Analytics, EachRunToTheTitleSendsOneLevelStartAndCountsOneGame) {
+    testing_support::TempFolder dir;
+    const auto data = dir / "data";
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        auto r = Play(data, {"--frames", "300"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(Errors(r).empty()) << r.err;
+        const auto events = Events(data);
+        EXPECT_EQ(events.size(), static_cast<size_t>(run));
+        EXPECT_EQ(CountEvents(events, "start", "1"), run);
+        EXPECT_EQ(Pref(data, "ZephBundle_GameCount"), std::to_string(run) + "\n");
+        ExpectNoSettingsValueIn(r.err + r.out, "the log");
+        // The user id is in the events and nowhere in the log.
+        ASSERT_FALSE(events.empty());
+        const std::string user = events[0]["user"];
+        EXPECT_EQ(r.err.find(user), std::string::npos) << "the log shows the user id";
+        for (const auto& e : events) EXPECT_EQ(e["user"], user) << "one user id for the install";
+    }
+    ExpectNoSettingsValueIn(ReadAll(data / "analytics/events.jsonl"), "the events file");
+}
+
+TEST(Analytics, AWonLevelSendsItsCompletionAndCountsTheWin) {
+    testing_support::TempFolder dir;
+    const auto data = dir / "data";
+    auto r = Play(data, {"--autoplay"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Errors(r).empty()) << r.err;
+    const auto events = Events(data);
+    EXPECT_EQ(CountEvents(events, "start", "1"), 1);
+    EXPECT_EQ(CountEvents(events, "complete", "1"), 1);
+    for (const auto& e : events)
+        if (e["status"] == "complete") EXPECT_EQ(e["score"], 0);
+    EXPECT_EQ(Pref(data, "ZephBundle_SuccessfulGameCount"), "1\n");
+    EXPECT_EQ(Pref(data, "ZephBundle_Level"), "1\n");
+    ExpectNoSettingsValueIn(r.err + r.out, "the log");
+    ExpectNoSettingsValueIn(ReadAll(data / "analytics/events.jsonl"), "the events file");
+
+    auto a = RunScour({"--data-dir", data.string(), "analytics"});
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    static const std::regex form(
+        "games: 2\nsuccessful games: 1\nlevel: 1\nwin rate: 0.500\nuser id: "
+        "[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\nevents: 3\n");
+    EXPECT_TRUE(std::regex_match(a.out, form)) << a.out;
+}
+
+TEST(Analytics, TheCommandOnAFreshFolderShowsZerosAndMakesNothing) {
+    testing_support::TempFolder dir;
+    const auto data = dir / "data";
+    auto a = RunScour({"--data-dir", data.string(), "analytics"});
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    EXPECT_EQ(a.out,
+              "games: 0\nsuccessful games: 0\nlevel: (none)\nwin rate: 0.000\nuser id: (none)\nevents: 0\n");
+    EXPECT_FALSE(std::filesystem::exists(data / "prefs.sqlite3"));
+    auto bad = RunScour({"--data-dir", data.string(), "analytics", "extra"});
+    EXPECT_EQ(bad.exitCode, 2);
+}
+
+TEST(Analytics, ADamagedSettingsAssetIsOneErrorLineAndTheGamePlaysOn) {
+    testing_support::TempFolder dir;
+    // The project's assets with the settings asset replaced.
+    const auto assets = dir / "assets";
+    std::filesystem::create_directories(assets / "SDKBundle");
+    for (const auto& e : std::filesystem::directory_iterator(kAssets))
+        if (e.path().filename() != "SDKBundle")
+            std::filesystem::create_directory_symlink(e.path(), assets / e.path().filename());
+    dir.Write("assets/SDKBundle/Settings.json", "{\"enableServiceAnalytics\": true,,");
+    const auto data = dir / "data";
+    auto r = Play(data, {"--frames", "300"}, assets);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto errors = Errors(r);
+    ASSERT_EQ(errors.size(), 1u) << r.err;
+    EXPECT_NE(errors[0].find("SDKBundle/Settings.json: not JSON at byte"), std::string::npos) << errors[0];
+    EXPECT_NE(r.err.find("ran 300 frames"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(data / "analytics/events.jsonl")) << "no analytics without settings";
+    EXPECT_EQ(Pref(data, "ZephBundle_GameCount"), "1\n") << "the game is still counted";
+}
+
+TEST(Analytics, AStoredCounterOfTheWrongTypeIsOneErrorLineAndCountingGoesOn) {
+    testing_support::TempFolder dir;
+    const auto data = dir / "data";
+    auto set =
+        RunScour({"--data-dir", data.string(), "prefs", "set", "ZephBundle_GameCount", "string", "many"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    auto r = Play(data, {"--frames", "300"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto errors = Errors(r);
+    ASSERT_EQ(errors.size(), 1u) << r.err;
+    EXPECT_NE(errors[0].find("\"ZephBundle_GameCount\" is stored as string, not int"), std::string::npos)
+        << errors[0];
+    EXPECT_EQ(CountEvents(Events(data), "start", "1"), 1);
+    EXPECT_EQ(Pref(data, "ZephBundle_GameCount"), "1\n");
+}
+
+// A player account of its own, for the check that needs an ordinary user's permissions.
+constexpr uid_t kPlayer = 54321;
+
+// Runs the game as the player; nothing when that account cannot be taken.
+std::optional<testing_support::ProcessResult> PlayAsPlayer(const std::filesystem::path& data) {
+    int fds[2];
+    if (::pipe(fds) != 0) return std::nullopt;
+    const pid_t child = ::fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        ::close(fds[0]);
+        if (::setgid(kPlayer) != 0 || ::setuid(kPlayer) != 0) ::_exit(5);
+        const auto r = Play(data, {"--frames", "300"});
+        const std::string out = std::to_string(r.exitCode) + "\n" + r.err;
+        if (::write(fds[1], out.data(), out.size()) != static_cast<ssize_t>(out.size())) ::_exit(6);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || out.empty()) return std::nullopt;
+    testing_support::ProcessResult r;
+    r.exitCode = std::stoi(out.substr(0, out.find('\n')));
+    r.err = out.substr(out.find('\n') + 1);
+    return r;
+}
+
+TEST(Analytics, AnEventsFolderThePlayerCannotWriteIsOneErrorLineAndKeepsWhatItHolds) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the check as an ordinary user";
+    testing_support::TempFolder dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const auto data = dir / "data";
+    const std::string earlier = R"({"kind":"progression","status":"start","progression":"1","user":"u"})";
+    dir.Write("data/analytics/events.jsonl", earlier + "\n");
+    for (const auto& p : {data, data / "analytics", data / "analytics/events.jsonl"})
+        ASSERT_EQ(::chown(p.c_str(), kPlayer, kPlayer), 0) << p;
+    ASSERT_EQ(::chmod(data.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod((data / "analytics/events.jsonl").c_str(), 0400), 0);
+    ASSERT_EQ(::chmod((data / "analytics").c_str(), 0500), 0);
+
+    auto r = PlayAsPlayer(data);
+    if (!r) GTEST_SKIP() << "cannot run the game as uid " << kPlayer;
+    ASSERT_EQ(r->exitCode, 0) << r->err;
+    const auto errors = Errors(*r);
+    ASSERT_EQ(errors.size(), 1u) << r->err;
+    EXPECT_NE(errors[0].find("events.jsonl: cannot be written"), std::string::npos) << errors[0];
+    EXPECT_NE(r->err.find("ran 300 frames"), std::string::npos) << r->err;
+    EXPECT_EQ(ReadAll(data / "analytics/events.jsonl"), earlier + "\n") << "what was written stays";
+    EXPECT_EQ(Pref(data, "ZephBundle_GameCount"), "1\n");
+}
+
+}  // namespace
