@@ -10,13 +10,13 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/RunProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TextShape.h"
 
 namespace {
 
@@ -108,8 +108,11 @@ TEST(Analytics, AWonLevelSendsItsCompletionAndCountsTheWin) {
     const auto events = Events(data);
     EXPECT_EQ(CountEvents(events, "start", "1"), 1);
     EXPECT_EQ(CountEvents(events, "complete", "1"), 1);
-    for (const auto& e : events)
-        if (e["status"] == "complete") EXPECT_EQ(e["score"], 0);
+    for (const auto& e : events) {
+        if (e["status"] == "complete") {
+            EXPECT_EQ(e["score"], 0);
+        }
+    }
     EXPECT_EQ(Pref(data, "ZephBundle_SuccessfulGameCount"), "1\n");
     EXPECT_EQ(Pref(data, "ZephBundle_Level"), "1\n");
     ExpectNoSettingsValueIn(r.err + r.out, "the log");
@@ -117,10 +120,12 @@ TEST(Analytics, AWonLevelSendsItsCompletionAndCountsTheWin) {
 
     auto a = RunScour({"--data-dir", data.string(), "analytics"});
     ASSERT_EQ(a.exitCode, 0) << a.err;
-    static const std::regex form(
-        "games: 2\nsuccessful games: 1\nlevel: 1\nwin rate: 0.500\nuser id: "
-        "[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\nevents: 3\n");
-    EXPECT_TRUE(std::regex_match(a.out, form)) << a.out;
+    const std::string userLine = "user id: ";
+    const size_t at = a.out.find(userLine);
+    ASSERT_NE(at, std::string::npos) << a.out;
+    EXPECT_TRUE(testing_support::IsUuid4(a.out.substr(at + userLine.size(), 36))) << a.out;
+    EXPECT_EQ(a.out.substr(0, at), "games: 2\nsuccessful games: 1\nlevel: 1\nwin rate: 0.500\n");
+    EXPECT_EQ(a.out.substr(at + userLine.size() + 36), "\nevents: 3\n");
 }
 
 TEST(Analytics, TheCommandOnAFreshFolderShowsZerosAndMakesNothing) {

@@ -2,23 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 
 #include "engine/prefs/PreferenceStore.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/TextShape.h"
 
 namespace scour {
 namespace {
 
-const std::regex kUuid4("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+using testing_support::IsUuid4;
 
 TEST(AnalyticsUserIdHelperTest, NewIdsAreRandomVersion4UuidsInLowerCase) {
     std::set<std::string> seen;
     for (int i = 0; i < 200; ++i) {
         const std::string id = AnalyticsUserIdHelper::NewUuid();
         ASSERT_EQ(id.size(), 36u);
-        ASSERT_TRUE(std::regex_match(id, kUuid4)) << id;
+        ASSERT_TRUE(IsUuid4(id)) << id;
         seen.insert(id);
     }
     EXPECT_EQ(seen.size(), 200u);
@@ -29,7 +29,7 @@ TEST(AnalyticsUserIdHelperTest, TheIdIsMadeOnceAndKept) {
     auto& store = engine::PreferenceStore::Default();
     EXPECT_FALSE(store.HasKey(AnalyticsUserIdHelper::KEY));
     const std::string id = AnalyticsUserIdHelper::GetUserId();
-    EXPECT_TRUE(std::regex_match(id, kUuid4)) << id;
+    EXPECT_TRUE(IsUuid4(id)) << id;
     EXPECT_EQ(store.GetString("Zeph_ANALYTICS_USER_IDENTIFIER", ""), id);
     EXPECT_EQ(AnalyticsUserIdHelper::GetUserId(), id);
 }

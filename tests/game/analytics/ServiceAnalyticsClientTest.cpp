@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -11,6 +10,7 @@
 #include "tests/game/analytics/AnalyticsEvents.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/TextShape.h"
 
 namespace scour {
 namespace {
@@ -28,9 +28,9 @@ TEST(ServiceAnalyticsClientTest, EachEventIsOneJsonLineWithTimeKindAndUser) {
     const auto events = test::ReadEvents();
     ASSERT_EQ(events.size(), 4u);
     const std::string user = AnalyticsUserIdHelper::GetUserId();
-    static const std::regex utc(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z)");
     for (const auto& e : events) {
-        EXPECT_TRUE(std::regex_match(e["time"].get<std::string>(), utc)) << e.dump();
+        EXPECT_TRUE(testing_support::HasShape(e["time"].get<std::string>(), "9999-99-99T99:99:99.999Z"))
+            << e.dump();
         EXPECT_EQ(e["user"], user);
     }
     // The fields in a fixed order, as the file holds them.

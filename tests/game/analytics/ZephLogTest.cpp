@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/log/Log.h"
 
@@ -15,10 +16,22 @@ using Kind = ZephLog::LineKind;
 
 TEST(ZephLogTest, FormatIsTheDateAndTimeThenTheBundleTagAndTheMessage) {
     const std::string line = ZephLog::Format("ZephSDKBundle", "Initializing Analytics");
-    // en-US local date and time: month/day/year hour:minutes:seconds AM|PM.
-    static const std::regex form(
-        R"(\d{1,2}/\d{1,2}/\d{4} \d{1,2}:\d{2}:\d{2} (AM|PM) - SDKBundle/ZephSDKBundle: Initializing Analytics)");
-    EXPECT_TRUE(std::regex_match(line, form)) << line;
+    // en-US local date and time: month/day/year hour:minutes:seconds AM|PM, then the rest.
+    const std::string rest = " - SDKBundle/ZephSDKBundle: Initializing Analytics";
+    ASSERT_GT(line.size(), rest.size());
+    EXPECT_EQ(line.substr(line.size() - rest.size()), rest) << line;
+    const std::string when = line.substr(0, line.size() - rest.size());
+    int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0, used = 0;
+    char half[3] = {};
+    ASSERT_EQ(std::sscanf(when.c_str(), "%d/%d/%d %d:%2d:%2d %2s%n", &month, &day, &year, &hour, &minute,
+                          &second, half, &used),
+              7)
+        << when;
+    EXPECT_EQ(used, static_cast<int>(when.size())) << when;
+    EXPECT_TRUE(month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour >= 1 && hour <= 12) << when;
+    EXPECT_TRUE(std::strcmp(half, "AM") == 0 || std::strcmp(half, "PM") == 0) << when;
+    EXPECT_EQ(when.find(':'), when.find(' ') + 2 + (hour >= 10))
+        << "minutes and seconds have two digits: " << when;
 }
 
 TEST(ZephLogTest, InsideTheEditorTheLevelChoosesTheLinesOnADeviceEveryLineIsWritten) {
