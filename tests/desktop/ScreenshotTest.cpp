@@ -97,7 +97,7 @@ TEST_F(Screenshot, EachDirectionButtonShowsADifferentViewOfTheRoom) {
     } views[] = {{"up", "click-ui Up\n"},
                  {"down", "click-ui Xia\n"},
                  {"left", "click-ui Zuo\n"},
-                 {"normal", "click-ui Zuo\nwait 5\nclick-ui You\n"}};
+                 {"normal", "click-ui Zuo\nwait-seconds 0.5\nclick-ui You\n"}};
     std::vector<Picture> pictures;
     for (const auto& v : views) {
         SCOPED_TRACE(v.name);
