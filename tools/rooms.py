@@ -215,7 +215,7 @@ LEVEL_2 = {
         "NormalCa": ((-23.4, 2.3, -8.9), (22.0, 0.0, 0.0)),
         "UpCa": ((-22.1, 2.15, -7.5), (30.0, 0.0, 0.0)),
         "LeftCa": ((-24.3, 0.6, -7.9), (-10.0, 0.0, 0.0)),
-        "DownCa": ((-24.0, 2.25, -7.6), (45.0, 0.0, 0.0)),
+        "DownCa": ((-23.8, 2.25, -8.4), (36.0, 0.0, 0.0)),
     },
     "points": [
         ("DownCa", "mop at start", ("cam", MOP)),
@@ -227,13 +227,24 @@ LEVEL_2 = {
         ("DownCa", "kettle", ("cam", KETTLE_DOWN_L2)),
         ("DownCa", "sponge on the floor", ("at", (-24.5, 0.06, -5.45))),
         ("NormalCa", "sparkle", ("at", (-23.458, 0.625, -4.95855)), "effect"),
-        # Where the hazards go.
-        ("DownCa", "rubbish", ("at", (-23.9, 0.01, -5.35))),
-        ("DownCa", "rubbish", ("at", (-23.3, 0.01, -5.2))),
-        ("DownCa", "floor stain", ("at", (-24.5, 0.01, -5.45))),
-        ("DownCa", "floor stain", ("at", (-24.8, 0.01, -5.9))),
-        ("LeftCa", "wall stain", ("at", (-24.16, 1.3, -4.713))),
-        ("UpCa", "sideboard stain", ("at", (-22.3, 0.751, -5.15))),
+        # The hazards below add a row each for their own spot.
+    ],
+    "stains": [
+        # Up view: a bloody hand print on the sideboard's top, where the kettle comes down beside it.
+        ("UpCa", "People1", "Blood", (-22.3, 0.7515, -5.1), "up", 0.42, 0.34, "hand"),
+        # Left view: a splash running down the north wall, where the sponge is pressed against it; far
+        # from the Up view's kettle, so that the Up view's spray never reaches it.
+        ("LeftCa", "Wall1", "Blood", (-24.16, 1.3, -4.7135), "room", 0.5, 0.5, "drips"),
+        # Down view: a puddle (most of it must be wiped) and footprints leading away from it towards the
+        # armchair; only soaked and wiped in that view.
+        ("DownCa", "Floor1", "GroundBlood", (-24.5, 0.004, -5.45), "up", 0.5, 0.5, "splash"),
+        ("DownCa", "Foot1", "GroundBlood", (-24.3, 0.004, -6.2), "up", 0.32, 0.76, "steps"),
+    ],
+    # The rubbish lies on the free floor between the shovel's mouth (it faces the east wall) and the
+    # sideboard's corner, so the mop sweeps it west into the pan.
+    "rubbish": [
+        ("DownCa", "Carton", (-23.02, 0.0, -5.6), 15.0),
+        ("DownCa", "Paper (1)", (-22.85, 0.0, -5.72), 40.0),
     ],
 }
 
@@ -296,12 +307,21 @@ LEVEL_3 = {
         ("NormalCa", "sponge (unused)", ("at", (-15.939, 1.33, 12.358)), "front"),
         ("NormalCa", "insecticide (unused)", ("at", (-16.026, 1.33, 12.488)), "front"),
         ("NormalCa", "mop (unused)", ("at", (-16.681, 0.5, 12.518)), "front"),
-        # Where the hazards go.
-        ("DownCa", "rubbish on the counter", ("at", (-15.6, 0.84, 12.1))),
-        ("DownCa", "rubbish on the counter", ("at", (-15.95, 0.84, 12.3))),
-        ("DownCa", "mat stain", ("at", (-15.69, 0.081, 11.25))),
-        ("LeftCa", "stain on the person", ("at", (-18.0, 0.56, 10.5))),
-        ("UpCa", "table stain", ("at", (-16.87, 0.951, 11.37))),
+        # The hazards below add a row each for their own spot.
+    ],
+    "stains": [
+        # Left view: blood down the front of the person standing south of the table.
+        ("LeftCa", "People2", "Blood", (-18.0, 0.56, 10.5), "room", 0.24, 0.44, "drips"),
+        # Up view: a splash on the table top, beside where the kettle is held over it.
+        ("UpCa", "Table", "Blood", (-16.87, 0.9515, 11.3), "up", 0.5, 0.36, "splash"),
+        # Down view: a puddle on the mat in front of the counter; only soaked and wiped in that view.
+        ("DownCa", "Mat", "GroundBlood", (-15.65, 0.0815, 11.19), "up", 0.6, 0.36, "splash"),
+    ],
+    # On the counter top, north of the shovel's mouth (it faces west, the handle towards the east wall):
+    # the mop, which keeps its height over the counter, sweeps them south into the pan.
+    "rubbish": [
+        ("DownCa", "Cup", (-15.87, 0.831, 12.45), 0.0),
+        ("DownCa", "Peel", (-15.92, 0.831, 12.66), 30.0),
     ],
 }
 
@@ -551,6 +571,12 @@ FLY_WING = (0.86, 0.92, 1.0, 0.55)
 CAN_RED = (0.84, 0.12, 0.12)
 CAN_METAL = (0.80, 0.81, 0.84)
 PAPER = (0.93, 0.93, 0.89)
+CARTON = (0.95, 0.62, 0.18)
+CARTON_LABEL = (0.30, 0.62, 0.30)
+CUP = (0.96, 0.96, 0.94)
+CUP_SLEEVE = (0.55, 0.36, 0.22)
+PEEL = (0.96, 0.84, 0.22)
+PEEL_STALK = (0.40, 0.30, 0.12)
 
 
 def stain_texture_path(n, name):
@@ -624,7 +650,35 @@ def fly_object(fly):
 def rubbish_object(piece):
     """A piece of rubbish on the floor, its pivot at its bottom: a body and a box that the mop pushes."""
     _view, name, spot, turn = piece
-    if name == "Can":
+    kind = name.split(" (")[0]  # "Paper (1)" looks like "Paper"
+    if kind == "Carton":
+        collider = {"type": "BoxCollider", "center": [0.0, 0.05, 0.0], "size": [0.07, 0.1, 0.07]}
+        looks = [
+            look("Box", "Box", (0.0, 0.045, 0.0), (0.07, 0.09, 0.07), CARTON),
+            look("Label", "Box", (0.0, 0.05, -0.0355), (0.05, 0.04, 0.002), CARTON_LABEL),
+            look("Roof", "Box", (0.0, 0.095, 0.0), (0.07, 0.012, 0.05), CARTON, (30.0, 0.0, 0.0)),
+            look("Straw", "Cylinder", (0.018, 0.12, 0.0), (0.008, 0.03, 0.008), CARTON_LABEL),
+        ]
+        mass = 0.05
+    elif kind == "Cup":
+        collider = {"type": "BoxCollider", "center": [0.0, 0.045, 0.0], "size": [0.07, 0.09, 0.07]}
+        looks = [
+            look("Body", "Cylinder", (0.0, 0.045, 0.0), (0.068, 0.045, 0.068), CUP),
+            look("Rim", "Cylinder", (0.0, 0.09, 0.0), (0.074, 0.004, 0.074), PAPER),
+            look("Sleeve", "Cylinder", (0.0, 0.04, 0.0), (0.07, 0.015, 0.07), CUP_SLEEVE),
+        ]
+        mass = 0.02
+    elif kind == "Peel":
+        collider = {"type": "BoxCollider", "center": [0.0, 0.02, 0.0], "size": [0.12, 0.04, 0.07]}
+        looks = [
+            look("Middle", "Sphere", (0.0, 0.018, 0.0), (0.05, 0.035, 0.045), PEEL),
+            look("StripLeft", "Sphere", (-0.04, 0.008, 0.012), (0.07, 0.014, 0.028), PEEL, (0.0, 30.0, 0.0)),
+            look("StripRight", "Sphere", (0.04, 0.008, 0.012), (0.07, 0.014, 0.028), PEEL, (0.0, -30.0, 0.0)),
+            look("StripBack", "Sphere", (0.0, 0.008, -0.04), (0.028, 0.014, 0.07), PEEL),
+            look("Stalk", "Cylinder", (0.0, 0.04, 0.0), (0.012, 0.012, 0.012), PEEL_STALK),
+        ]
+        mass = 0.02
+    elif kind == "Can":
         collider = {"type": "BoxCollider", "center": [0.0, 0.06, 0.0], "size": [0.066, 0.12, 0.066]}
         looks = [
             look("Tin", "Cylinder", (0.0, 0.06, 0.0), (0.066, 0.06, 0.066), CAN_RED),
