@@ -280,18 +280,18 @@ LEVEL_3 = {
         box("CounterBase", (-16.25, 0.0, 11.5), (-15.05, 0.791, 12.9), L3_COUNTER),
         box("CounterTop", (-16.3, 0.791, 11.45), (-15.05, 0.831, 12.9), L3_COUNTER_TOP),
         # The low mat in front of the counter.
-        box("Mat", (-16.1, 0.0, 10.95), (-15.2, 0.08, 11.42), L3_MAT),
+        box("Mat", (-16.1, 0.0, 10.7), (-15.2, 0.08, 11.42), L3_MAT),
         # The person: a capsule body (1.35 tall, facing south) and a round head.
-        box("PersonBody", (-18.17, 0.0, 10.505), (-17.83, 1.35, 10.845), L3_SHIRT, mesh="Capsule"),
-        box("PersonArmLeft", (-18.28, 0.55, 10.62), (-18.18, 1.25, 10.72), L3_SHIRT, mesh="Capsule"),
-        box("PersonArmRight", (-17.82, 0.55, 10.62), (-17.72, 1.25, 10.72), L3_SHIRT, mesh="Capsule"),
-        box("PersonHead", (-18.14, 1.36, 10.535), (-17.86, 1.64, 10.815), L3_SKIN, mesh="Sphere"),
+        box("PersonBody", (-18.17, 0.0, 10.475), (-17.83, 1.35, 10.815), L3_SHIRT, mesh="Capsule"),
+        box("PersonArmLeft", (-18.28, 0.55, 10.59), (-18.18, 1.25, 10.69), L3_SHIRT, mesh="Capsule"),
+        box("PersonArmRight", (-17.82, 0.55, 10.59), (-17.72, 1.25, 10.69), L3_SHIRT, mesh="Capsule"),
+        box("PersonHead", (-18.14, 1.36, 10.505), (-17.86, 1.64, 10.785), L3_SKIN, mesh="Sphere"),
     ],
     "cameras": {
         "NormalCa": ((-17.55, 2.5, 8.4), (24.0, 8.0, 0.0)),
         "UpCa": ((-17.0, 2.2, 9.6), (30.0, 0.0, 0.0)),
         "LeftCa": ((-18.1, 1.5, 8.9), (24.0, 0.0, 0.0)),
-        "DownCa": ((-16.18, 2.9, 9.2), (50.0, 0.0, 0.0)),
+        "DownCa": ((-16.0, 2.9, 8.5), (45.0, 0.0, 0.0)),
     },
     "points": [
         ("DownCa", "mop at start", ("at", (-15.552, 1.333, 11.733))),
@@ -311,17 +311,17 @@ LEVEL_3 = {
     ],
     "stains": [
         # Left view: blood down the front of the person standing south of the table.
-        ("LeftCa", "People2", "Blood", (-18.0, 0.56, 10.5), "room", 0.24, 0.44, "drips"),
+        ("LeftCa", "People2", "Blood", (-18.0, 0.75, 10.47), "room", 0.24, 0.44, "drips"),
         # Up view: a splash on the table top, beside where the kettle is held over it.
         ("UpCa", "Table", "Blood", (-16.87, 0.9515, 11.3), "up", 0.5, 0.36, "splash"),
         # Down view: a puddle on the mat in front of the counter; only soaked and wiped in that view.
-        ("DownCa", "Mat", "GroundBlood", (-15.65, 0.0815, 11.19), "up", 0.6, 0.36, "splash"),
+        ("DownCa", "Mat", "GroundBlood", (-15.65, 0.0815, 11.07), "up", 0.6, 0.6, "splash"),
     ],
     # On the counter top, north of the shovel's mouth (it faces west, the handle towards the east wall):
     # the mop, which keeps its height over the counter, sweeps them south into the pan.
     "rubbish": [
         ("DownCa", "Cup", (-15.87, 0.831, 12.45), 0.0),
-        ("DownCa", "Peel", (-15.92, 0.831, 12.66), 30.0),
+        ("DownCa", "Peel", (-15.92, 0.831, 12.62), 30.0),
     ],
 }
 
