@@ -214,8 +214,8 @@ LEVEL_2 = {
     "cameras": {
         "NormalCa": ((-23.4, 2.3, -8.9), (22.0, 0.0, 0.0)),
         "UpCa": ((-22.1, 2.15, -7.5), (30.0, 0.0, 0.0)),
-        "LeftCa": ((-24.3, 0.6, -7.9), (-10.0, 0.0, 0.0)),
-        "DownCa": ((-23.8, 2.25, -8.4), (36.0, 0.0, 0.0)),
+        "LeftCa": ((-24.3, 0.6, -8.45), (-10.0, 0.0, 0.0)),
+        "DownCa": ((-23.6, 2.25, -8.4), (36.0, 0.0, 0.0)),
     },
     "points": [
         ("DownCa", "mop at start", ("cam", MOP)),
@@ -237,14 +237,14 @@ LEVEL_2 = {
         ("LeftCa", "Wall1", "Blood", (-24.16, 1.3, -4.7135), "room", 0.5, 0.5, "drips"),
         # Down view: a puddle (most of it must be wiped) and footprints leading away from it towards the
         # armchair; only soaked and wiped in that view.
-        ("DownCa", "Floor1", "GroundBlood", (-24.5, 0.004, -5.45), "up", 0.5, 0.5, "splash"),
-        ("DownCa", "Foot1", "GroundBlood", (-24.3, 0.004, -6.2), "up", 0.32, 0.76, "steps"),
+        ("DownCa", "Floor1", "GroundBlood", (-24.4, 0.004, -5.45), "up", 0.44, 0.44, "splash"),
+        ("DownCa", "Foot1", "GroundBlood", (-24.15, 0.004, -6.2), "up", 0.3, 0.72, "steps"),
     ],
     # The rubbish lies on the free floor between the shovel's mouth (it faces the east wall) and the
     # sideboard's corner, so the mop sweeps it west into the pan.
     "rubbish": [
-        ("DownCa", "Carton", (-23.02, 0.0, -5.6), 15.0),
-        ("DownCa", "Paper (1)", (-22.85, 0.0, -5.72), 40.0),
+        ("DownCa", "Carton", (-22.8, 0.0, -5.72), 15.0),
+        ("DownCa", "Paper (1)", (-23.02, 0.0, -5.58), 40.0),
     ],
 }
 
