@@ -316,10 +316,11 @@ void AutoPlayer::SoakStains(Transform& kettle) {
         targetFrames = 0;
     }
     if (++targetFrames % 30 == 1)
-        engine::Log::Debug(fmt::format("autoplay: soak kettle ({:.2f} {:.2f} {:.2f}) spray ({:.2f} {:.2f} {:.2f}) "
-                                       "stain {} ({:.2f} {:.2f} {:.2f})",
-                                       kettle.Position().x, kettle.Position().y, kettle.Position().z, effector.x,
-                                       effector.y, effector.z, dry->Name(), goal.x, goal.y, goal.z));
+        engine::Log::Debug(
+            fmt::format("autoplay: soak kettle ({:.2f} {:.2f} {:.2f}) spray ({:.2f} {:.2f} {:.2f}) "
+                        "stain {} ({:.2f} {:.2f} {:.2f})",
+                        kettle.Position().x, kettle.Position().y, kettle.Position().z, effector.x, effector.y,
+                        effector.z, dry->Name(), goal.x, goal.y, goal.z));
     if (targetFrames < 180) {
         Steer(kettle, effector, goal, 0.06f);
         return;

@@ -47,7 +47,8 @@ TEST(AutoplayLevels, TheBuiltInPlayerWinsAllThreeLevelsInTurn) {
         if (e["type"] == "ChangeImage" || e["type"] == "ChangeTwoImage") ++now.loads;
         if (e["type"] == "OnGameOver") now.results.push_back(e["payload"][0].get<bool>());
     }
-    ASSERT_EQ(levels.size(), 3u);
+    // The next button of the last level starts level 1 again before the run ends.
+    ASSERT_GE(levels.size(), 3u);
     const std::vector<std::vector<std::string>> views = {
         {"Left", "Down", "Up", "Down", "Left", "Normal"},
         {"Down", "Up", "Left", "Down", "Normal"},
