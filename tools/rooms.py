@@ -263,6 +263,7 @@ L3_COUNTER_TOP = (0.88, 0.87, 0.83)
 L3_MAT = (0.74, 0.36, 0.32)
 L3_SHIRT = (0.28, 0.48, 0.78)
 L3_SKIN = (0.96, 0.80, 0.68)
+L3_PICTURE = (0.93, 0.78, 0.42)
 
 LEVEL_3 = {
     "interior": ((-20.553, 0.0, 8.0), (-15.05, 3.0, 12.9)),
@@ -286,11 +287,16 @@ LEVEL_3 = {
         box("PersonArmLeft", (-18.28, 0.55, 10.59), (-18.18, 1.25, 10.69), L3_SHIRT, mesh="Capsule"),
         box("PersonArmRight", (-17.82, 0.55, 10.59), (-17.72, 1.25, 10.69), L3_SHIRT, mesh="Capsule"),
         box("PersonHead", (-18.14, 1.36, 10.505), (-17.86, 1.64, 10.785), L3_SKIN, mesh="Sphere"),
+        # A picture on the north wall over the bench, and a shelf with a vase over the counter.
+        box("PictureFrame", (-18.6, 1.35, 12.86), (-17.4, 2.05, 12.9), L3_TABLE),
+        box("Picture", (-18.52, 1.43, 12.85), (-17.48, 1.97, 12.86), L3_PICTURE),
+        box("Shelf", (-16.2, 1.75, 12.6), (-15.05, 1.79, 12.9), L3_TABLE),
+        box("Vase", (-15.75, 1.79, 12.66), (-15.55, 2.1, 12.86), L3_MAT, mesh="Cylinder"),
     ],
     "cameras": {
         "NormalCa": ((-17.55, 2.5, 8.4), (24.0, 8.0, 0.0)),
         "UpCa": ((-17.0, 2.2, 9.6), (30.0, 0.0, 0.0)),
-        "LeftCa": ((-18.1, 1.5, 8.9), (24.0, 0.0, 0.0)),
+        "LeftCa": ((-18.1, 1.7, 8.5), (24.0, 0.0, 0.0)),
         "DownCa": ((-16.0, 2.9, 8.5), (45.0, 0.0, 0.0)),
     },
     "points": [
@@ -507,11 +513,18 @@ def vec(v):
     return [num(x) for x in v]
 
 
+# The primitives that stand two units tall (y -1 .. 1) rather than one.
+TALL_MESHES = ("Capsule", "Cylinder")
+
+
 def part_object(part):
+    scale = list(part["size"])
+    if part["mesh"] in TALL_MESHES:
+        scale[1] /= 2  # so the part fills its box, from its lower corner to its upper one
     return {
         "name": part["name"],
         "layer": part["layer"],
-        "transform": {"position": vec(part["centre"]), "scale": vec(part["size"])},
+        "transform": {"position": vec(part["centre"]), "scale": vec(scale)},
         "components": [
             {"type": "MeshFilter", "mesh": part["mesh"]},
             {"type": "MeshRenderer", "color": vec(tuple(part["colour"]) + (1.0,))},
@@ -526,6 +539,8 @@ def collider_of(part):
         return {"type": "CapsuleCollider", "radius": 0.5, "height": 2.0, "direction": 1}
     if part["mesh"] == "Sphere":
         return {"type": "SphereCollider", "radius": 0.5}
+    if part["mesh"] == "Cylinder":
+        return {"type": "BoxCollider", "size": [1.0, 2.0, 1.0]}
     return {"type": "BoxCollider", "size": [1.0, 1.0, 1.0]}
 
 
