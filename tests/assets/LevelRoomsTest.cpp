@@ -1,7 +1,8 @@
 // The three rooms as shipped (assets/Prefab/Enviroment/Level_N.json and assets/scenes/Level_N.json,
 // written by tools/rooms.py): each loads cleanly, has its four view cameras with only the front view
 // on, puts floors, worktops, ledges, tables, counters and walls where the game's tool rules expect
-// them, and shows every point the game places a tool at through the view that places it.
+// them, shows every point the game places a tool at through the view that places it, and lays its
+// stains and rubbish on the surfaces they belong to.
 #include <gtest/gtest.h>
 
 #include <cmath>
