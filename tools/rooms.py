@@ -236,7 +236,7 @@ LEVEL_2 = {
         # from the Up view's kettle, so that the Up view's spray never reaches it.
         ("LeftCa", "Wall1", "Blood", (-24.16, 1.3, -4.7135), "room", 0.5, 0.5, "drips"),
         # Down view: a puddle (most of it must be wiped) and footprints leading away from it towards the
-        # armchair; only soaked and wiped in that view.
+        # room's entrance; only soaked and wiped in that view.
         ("DownCa", "Floor1", "GroundBlood", (-24.4, 0.004, -5.45), "up", 0.44, 0.44, "splash"),
         ("DownCa", "Foot1", "GroundBlood", (-24.15, 0.004, -6.2), "up", 0.3, 0.72, "steps"),
     ],
