@@ -186,10 +186,6 @@ void CheckHazards(const std::string& path, int n, const engine::GameObject& env)
     });
     if (flies > 0) CheckPicture(path, "fly");
     if (n < 1 || n > 3) return;
-    if (stains + flies + pieces == 0) {
-        engine::Log::Warning(path + ": no stains, flies or rubbish in the room yet");
-        return;
-    }
     const HazardCounts& want = EXPECTED[n - 1];
     if (stains != want.stains || flies != want.flies || pieces != want.pieces)
         engine::Log::Error(path + ": " + std::to_string(stains) + " stains, " + std::to_string(flies) +

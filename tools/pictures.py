@@ -227,3 +227,45 @@ def paper_picture(size=64):
         c.line(x0, y0, x0 + s * rng.uniform(-0.15, 0.15), y0 + s * rng.uniform(-0.15, 0.15), 0.8, 0.6,
                (0.6, 0.62, 0.65, 0.9))
     return c
+
+
+def carton_picture(size=64):
+    c = Canvas(size)
+    s = size
+    orange = (0.95, 0.6, 0.16, 1.0)
+    for y in range(int(s * 0.3), int(s * 0.86)):
+        for x in range(int(s * 0.3), int(s * 0.7)):
+            c.blend(x, y, orange, 1.0)
+    # The folded roof, a lighter triangle, and the straw.
+    for y in range(int(s * 0.18), int(s * 0.3)):
+        half = (y - s * 0.18) / (s * 0.12) * s * 0.2
+        for x in range(int(s * 0.5 - half), int(s * 0.5 + half)):
+            c.blend(x, y, (0.99, 0.75, 0.35, 1.0), 1.0)
+    c.line(s * 0.58, s * 0.24, s * 0.66, s * 0.06, 1.4, 1.4, (0.3, 0.62, 0.3, 1.0))
+    c.ellipse(s * 0.5, s * 0.58, s * 0.13, s * 0.13, (0.3, 0.62, 0.3, 1.0))
+    return c
+
+
+def cup_picture(size=64):
+    c = Canvas(size)
+    s = size
+    for y in range(int(s * 0.22), int(s * 0.84)):
+        t = (y - s * 0.22) / (s * 0.62)
+        half = s * (0.2 - 0.05 * t)
+        for x in range(int(s * 0.5 - half), int(s * 0.5 + half)):
+            brown = 0.45 < t < 0.7
+            c.blend(x, y, (0.55, 0.36, 0.22, 1.0) if brown else (0.95, 0.95, 0.93, 1.0), 1.0)
+    c.ellipse(s * 0.5, s * 0.22, s * 0.21, s * 0.045, (0.85, 0.85, 0.83, 1.0))
+    return c
+
+
+def peel_picture(size=64):
+    c = Canvas(size)
+    s = size
+    yellow = (0.96, 0.84, 0.22, 1.0)
+    for ang in (-2.3, -1.57, -0.84):
+        x1, y1 = s * 0.5 + math.cos(ang) * s * 0.32, s * 0.6 - math.sin(ang) * s * 0.32
+        c.line(s * 0.5, s * 0.55, x1, y1, s * 0.07, s * 0.035, yellow)
+    c.ellipse(s * 0.5, s * 0.5, s * 0.12, s * 0.14, yellow)
+    c.line(s * 0.5, s * 0.38, s * 0.5, s * 0.24, s * 0.03, s * 0.025, (0.4, 0.3, 0.12, 1.0))
+    return c

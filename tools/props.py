@@ -40,6 +40,10 @@ ITEM_PICTURES = {
     "fly": pictures.fly_picture,
     "Can": pictures.can_picture,
     "Paper": pictures.paper_picture,
+    "Carton": pictures.carton_picture,
+    "Paper (1)": pictures.paper_picture,
+    "Cup": pictures.cup_picture,
+    "Peel": pictures.peel_picture,
 }
 
 

@@ -214,8 +214,8 @@ LEVEL_2 = {
     "cameras": {
         "NormalCa": ((-23.4, 2.3, -8.9), (22.0, 0.0, 0.0)),
         "UpCa": ((-22.1, 2.15, -7.5), (30.0, 0.0, 0.0)),
-        "LeftCa": ((-24.3, 0.6, -7.9), (-10.0, 0.0, 0.0)),
-        "DownCa": ((-24.0, 2.25, -7.6), (45.0, 0.0, 0.0)),
+        "LeftCa": ((-24.3, 0.6, -8.45), (-10.0, 0.0, 0.0)),
+        "DownCa": ((-23.6, 2.25, -8.4), (36.0, 0.0, 0.0)),
     },
     "points": [
         ("DownCa", "mop at start", ("cam", MOP)),
@@ -227,13 +227,24 @@ LEVEL_2 = {
         ("DownCa", "kettle", ("cam", KETTLE_DOWN_L2)),
         ("DownCa", "sponge on the floor", ("at", (-24.5, 0.06, -5.45))),
         ("NormalCa", "sparkle", ("at", (-23.458, 0.625, -4.95855)), "effect"),
-        # Where the hazards go.
-        ("DownCa", "rubbish", ("at", (-23.9, 0.01, -5.35))),
-        ("DownCa", "rubbish", ("at", (-23.3, 0.01, -5.2))),
-        ("DownCa", "floor stain", ("at", (-24.5, 0.01, -5.45))),
-        ("DownCa", "floor stain", ("at", (-24.8, 0.01, -5.9))),
-        ("LeftCa", "wall stain", ("at", (-24.16, 1.3, -4.713))),
-        ("UpCa", "sideboard stain", ("at", (-22.3, 0.751, -5.15))),
+        # The hazards below add a row each for their own spot.
+    ],
+    "stains": [
+        # Up view: a bloody hand print on the sideboard's top, where the kettle comes down beside it.
+        ("UpCa", "People1", "Blood", (-22.3, 0.7515, -5.1), "up", 0.42, 0.34, "hand"),
+        # Left view: a splash running down the north wall, where the sponge is pressed against it; far
+        # from the Up view's kettle, so that the Up view's spray never reaches it.
+        ("LeftCa", "Wall1", "Blood", (-24.16, 1.3, -4.7135), "room", 0.5, 0.5, "drips"),
+        # Down view: a puddle (most of it must be wiped) and footprints leading away from it towards the
+        # room's entrance; only soaked and wiped in that view.
+        ("DownCa", "Floor1", "GroundBlood", (-24.4, 0.004, -5.45), "up", 0.44, 0.44, "splash"),
+        ("DownCa", "Foot1", "GroundBlood", (-24.15, 0.004, -6.2), "up", 0.3, 0.72, "steps"),
+    ],
+    # The rubbish lies on the free floor between the shovel's mouth (it faces the east wall) and the
+    # sideboard's corner, so the mop sweeps it west into the pan.
+    "rubbish": [
+        ("DownCa", "Carton", (-22.8, 0.0, -5.72), 15.0),
+        ("DownCa", "Paper (1)", (-23.02, 0.0, -5.58), 40.0),
     ],
 }
 
@@ -252,6 +263,7 @@ L3_COUNTER_TOP = (0.88, 0.87, 0.83)
 L3_MAT = (0.74, 0.36, 0.32)
 L3_SHIRT = (0.28, 0.48, 0.78)
 L3_SKIN = (0.96, 0.80, 0.68)
+L3_PICTURE = (0.93, 0.78, 0.42)
 
 LEVEL_3 = {
     "interior": ((-20.553, 0.0, 8.0), (-15.05, 3.0, 12.9)),
@@ -269,18 +281,23 @@ LEVEL_3 = {
         box("CounterBase", (-16.25, 0.0, 11.5), (-15.05, 0.791, 12.9), L3_COUNTER),
         box("CounterTop", (-16.3, 0.791, 11.45), (-15.05, 0.831, 12.9), L3_COUNTER_TOP),
         # The low mat in front of the counter.
-        box("Mat", (-16.1, 0.0, 10.95), (-15.2, 0.08, 11.42), L3_MAT),
+        box("Mat", (-16.1, 0.0, 10.7), (-15.2, 0.08, 11.42), L3_MAT),
         # The person: a capsule body (1.35 tall, facing south) and a round head.
-        box("PersonBody", (-18.17, 0.0, 10.505), (-17.83, 1.35, 10.845), L3_SHIRT, mesh="Capsule"),
-        box("PersonArmLeft", (-18.28, 0.55, 10.62), (-18.18, 1.25, 10.72), L3_SHIRT, mesh="Capsule"),
-        box("PersonArmRight", (-17.82, 0.55, 10.62), (-17.72, 1.25, 10.72), L3_SHIRT, mesh="Capsule"),
-        box("PersonHead", (-18.14, 1.36, 10.535), (-17.86, 1.64, 10.815), L3_SKIN, mesh="Sphere"),
+        box("PersonBody", (-18.17, 0.0, 10.475), (-17.83, 1.35, 10.815), L3_SHIRT, mesh="Capsule"),
+        box("PersonArmLeft", (-18.28, 0.55, 10.59), (-18.18, 1.25, 10.69), L3_SHIRT, mesh="Capsule"),
+        box("PersonArmRight", (-17.82, 0.55, 10.59), (-17.72, 1.25, 10.69), L3_SHIRT, mesh="Capsule"),
+        box("PersonHead", (-18.14, 1.36, 10.505), (-17.86, 1.64, 10.785), L3_SKIN, mesh="Sphere"),
+        # A picture on the north wall over the bench, and a shelf with a vase over the counter.
+        box("PictureFrame", (-18.6, 1.35, 12.86), (-17.4, 2.05, 12.9), L3_TABLE),
+        box("Picture", (-18.52, 1.43, 12.85), (-17.48, 1.97, 12.86), L3_PICTURE),
+        box("Shelf", (-16.2, 1.75, 12.6), (-15.05, 1.79, 12.9), L3_TABLE),
+        box("Vase", (-15.75, 1.79, 12.66), (-15.55, 2.1, 12.86), L3_MAT, mesh="Cylinder"),
     ],
     "cameras": {
         "NormalCa": ((-17.55, 2.5, 8.4), (24.0, 8.0, 0.0)),
         "UpCa": ((-17.0, 2.2, 9.6), (30.0, 0.0, 0.0)),
-        "LeftCa": ((-18.1, 1.5, 8.9), (24.0, 0.0, 0.0)),
-        "DownCa": ((-16.18, 2.9, 9.2), (50.0, 0.0, 0.0)),
+        "LeftCa": ((-18.1, 1.7, 8.5), (24.0, 0.0, 0.0)),
+        "DownCa": ((-16.0, 2.9, 8.5), (45.0, 0.0, 0.0)),
     },
     "points": [
         ("DownCa", "mop at start", ("at", (-15.552, 1.333, 11.733))),
@@ -296,12 +313,21 @@ LEVEL_3 = {
         ("NormalCa", "sponge (unused)", ("at", (-15.939, 1.33, 12.358)), "front"),
         ("NormalCa", "insecticide (unused)", ("at", (-16.026, 1.33, 12.488)), "front"),
         ("NormalCa", "mop (unused)", ("at", (-16.681, 0.5, 12.518)), "front"),
-        # Where the hazards go.
-        ("DownCa", "rubbish on the counter", ("at", (-15.6, 0.84, 12.1))),
-        ("DownCa", "rubbish on the counter", ("at", (-15.95, 0.84, 12.3))),
-        ("DownCa", "mat stain", ("at", (-15.69, 0.081, 11.25))),
-        ("LeftCa", "stain on the person", ("at", (-18.0, 0.56, 10.5))),
-        ("UpCa", "table stain", ("at", (-16.87, 0.951, 11.37))),
+        # The hazards below add a row each for their own spot.
+    ],
+    "stains": [
+        # Left view: blood down the front of the person standing south of the table.
+        ("LeftCa", "People2", "Blood", (-18.0, 0.75, 10.47), "room", 0.24, 0.44, "drips"),
+        # Up view: a splash on the table top, beside where the kettle is held over it.
+        ("UpCa", "Table", "Blood", (-16.87, 0.9515, 11.3), "up", 0.5, 0.36, "splash"),
+        # Down view: a puddle on the mat in front of the counter; only soaked and wiped in that view.
+        ("DownCa", "Mat", "GroundBlood", (-15.65, 0.0815, 11.07), "up", 0.6, 0.6, "splash"),
+    ],
+    # On the counter top, north of the shovel's mouth (it faces west, the handle towards the east wall):
+    # the mop, which keeps its height over the counter, sweeps them south into the pan.
+    "rubbish": [
+        ("DownCa", "Cup", (-15.87, 0.831, 12.45), 0.0),
+        ("DownCa", "Peel", (-15.92, 0.831, 12.62), 30.0),
     ],
 }
 
@@ -487,11 +513,18 @@ def vec(v):
     return [num(x) for x in v]
 
 
+# The primitives that stand two units tall (y -1 .. 1) rather than one.
+TALL_MESHES = ("Capsule", "Cylinder")
+
+
 def part_object(part):
+    scale = list(part["size"])
+    if part["mesh"] in TALL_MESHES:
+        scale[1] /= 2  # so the part fills its box, from its lower corner to its upper one
     return {
         "name": part["name"],
         "layer": part["layer"],
-        "transform": {"position": vec(part["centre"]), "scale": vec(part["size"])},
+        "transform": {"position": vec(part["centre"]), "scale": vec(scale)},
         "components": [
             {"type": "MeshFilter", "mesh": part["mesh"]},
             {"type": "MeshRenderer", "color": vec(tuple(part["colour"]) + (1.0,))},
@@ -506,6 +539,8 @@ def collider_of(part):
         return {"type": "CapsuleCollider", "radius": 0.5, "height": 2.0, "direction": 1}
     if part["mesh"] == "Sphere":
         return {"type": "SphereCollider", "radius": 0.5}
+    if part["mesh"] == "Cylinder":
+        return {"type": "BoxCollider", "size": [1.0, 2.0, 1.0]}
     return {"type": "BoxCollider", "size": [1.0, 1.0, 1.0]}
 
 
@@ -551,6 +586,12 @@ FLY_WING = (0.86, 0.92, 1.0, 0.55)
 CAN_RED = (0.84, 0.12, 0.12)
 CAN_METAL = (0.80, 0.81, 0.84)
 PAPER = (0.93, 0.93, 0.89)
+CARTON = (0.95, 0.62, 0.18)
+CARTON_LABEL = (0.30, 0.62, 0.30)
+CUP = (0.96, 0.96, 0.94)
+CUP_SLEEVE = (0.55, 0.36, 0.22)
+PEEL = (0.96, 0.84, 0.22)
+PEEL_STALK = (0.40, 0.30, 0.12)
 
 
 def stain_texture_path(n, name):
@@ -624,7 +665,35 @@ def fly_object(fly):
 def rubbish_object(piece):
     """A piece of rubbish on the floor, its pivot at its bottom: a body and a box that the mop pushes."""
     _view, name, spot, turn = piece
-    if name == "Can":
+    kind = name.split(" (")[0]  # "Paper (1)" looks like "Paper"
+    if kind == "Carton":
+        collider = {"type": "BoxCollider", "center": [0.0, 0.05, 0.0], "size": [0.07, 0.1, 0.07]}
+        looks = [
+            look("Box", "Box", (0.0, 0.045, 0.0), (0.07, 0.09, 0.07), CARTON),
+            look("Label", "Box", (0.0, 0.05, -0.0355), (0.05, 0.04, 0.002), CARTON_LABEL),
+            look("Roof", "Box", (0.0, 0.095, 0.0), (0.07, 0.012, 0.05), CARTON, (30.0, 0.0, 0.0)),
+            look("Straw", "Cylinder", (0.018, 0.12, 0.0), (0.008, 0.03, 0.008), CARTON_LABEL),
+        ]
+        mass = 0.05
+    elif kind == "Cup":
+        collider = {"type": "BoxCollider", "center": [0.0, 0.045, 0.0], "size": [0.07, 0.09, 0.07]}
+        looks = [
+            look("Body", "Cylinder", (0.0, 0.045, 0.0), (0.068, 0.045, 0.068), CUP),
+            look("Rim", "Cylinder", (0.0, 0.09, 0.0), (0.074, 0.004, 0.074), PAPER),
+            look("Sleeve", "Cylinder", (0.0, 0.04, 0.0), (0.07, 0.015, 0.07), CUP_SLEEVE),
+        ]
+        mass = 0.02
+    elif kind == "Peel":
+        collider = {"type": "BoxCollider", "center": [0.0, 0.02, 0.0], "size": [0.12, 0.04, 0.07]}
+        looks = [
+            look("Middle", "Sphere", (0.0, 0.018, 0.0), (0.05, 0.035, 0.045), PEEL),
+            look("StripLeft", "Sphere", (-0.04, 0.008, 0.012), (0.07, 0.014, 0.028), PEEL, (0.0, 30.0, 0.0)),
+            look("StripRight", "Sphere", (0.04, 0.008, 0.012), (0.07, 0.014, 0.028), PEEL, (0.0, -30.0, 0.0)),
+            look("StripBack", "Sphere", (0.0, 0.008, -0.04), (0.028, 0.014, 0.07), PEEL),
+            look("Stalk", "Cylinder", (0.0, 0.04, 0.0), (0.012, 0.012, 0.012), PEEL_STALK),
+        ]
+        mass = 0.02
+    elif kind == "Can":
         collider = {"type": "BoxCollider", "center": [0.0, 0.06, 0.0], "size": [0.066, 0.12, 0.066]}
         looks = [
             look("Tin", "Cylinder", (0.0, 0.06, 0.0), (0.066, 0.06, 0.066), CAN_RED),

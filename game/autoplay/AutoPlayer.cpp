@@ -310,7 +310,30 @@ void AutoPlayer::SoakStains(Transform& kettle) {
                                     ? kettle.GetChild(0)->GetChild(0)
                                     : &kettle;
     const Vec3 effector = ColliderCentre(*sprayT, true).value_or(sprayT->Position());
-    Steer(kettle, effector, dry->GetTransform().Position(), 0.06f);
+    const Vec3 goal = dry->GetTransform().Position();
+    if (target.Get() != &dry->GetTransform()) {
+        target = &dry->GetTransform();
+        targetFrames = 0;
+    }
+    if (++targetFrames % 30 == 1)
+        engine::Log::Debug(
+            fmt::format("autoplay: soak kettle ({:.2f} {:.2f} {:.2f}) spray ({:.2f} {:.2f} {:.2f}) "
+                        "stain {} ({:.2f} {:.2f} {:.2f})",
+                        kettle.Position().x, kettle.Position().y, kettle.Position().z, effector.x, effector.y,
+                        effector.z, dry->Name(), goal.x, goal.y, goal.z));
+    if (targetFrames < 180) {
+        Steer(kettle, effector, goal, 0.06f);
+        return;
+    }
+    // The kettle keeps its distance from the camera, and the spray may hang nearer to the camera than
+    // the stain: when bringing the spray's centre onto the stain has not worked, cover the stain with the
+    // spray as seen on the screen (the water reaches a little further than its centre).
+    const Vec2 at = ToScreen(kettle.Position()) + (ToScreen(goal) - ToScreen(effector));
+    const Vec2 from = held ? pointer : at;
+    const Vec2 d = at - from;
+    const float len = glm::length(d);
+    queue.push_back({held ? Gesture::Move : Gesture::Down, len > 8.0f ? from + d * (8.0f / len) : at});
+    held = true;
 }
 
 void AutoPlayer::RubStains() {

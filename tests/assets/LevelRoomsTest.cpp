@@ -1,7 +1,8 @@
 // The three rooms as shipped (assets/Prefab/Enviroment/Level_N.json and assets/scenes/Level_N.json,
 // written by tools/rooms.py): each loads cleanly, has its four view cameras with only the front view
 // on, puts floors, worktops, ledges, tables, counters and walls where the game's tool rules expect
-// them, and shows every point the game places a tool at through the view that places it.
+// them, shows every point the game places a tool at through the view that places it, and lays its
+// stains and rubbish on the surfaces they belong to.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -262,6 +263,43 @@ TEST_P(LevelRoomsTest, EveryPlacementIsOnItsViewsScreenInFrontOfTheCamera) {
         EXPECT_LE(s.y, 1280.0f) << where;
     }
     EXPECT_GT(checked, 0);
+}
+
+// Each stain lies on the surface it is painted on (a wall, a top, a person, the floor), and each piece
+// of rubbish rests on the floor or the top under it: a ray from in front of the stain, or from above
+// the piece, meets the room right behind it.
+TEST_P(LevelRoomsTest, StainsLieOnTheirSurfacesAndRubbishRestsOnWhatIsUnderIt) {
+    const int level = GetParam();
+    CopyLevel(world, level);
+    GameObject* env = Spawn(level);
+    ASSERT_NE(env, nullptr);
+    Transform* hazards = env->GetTransform().Find(LevelName(level) + "/Hazards");
+    ASSERT_NE(hazards, nullptr);
+    constexpr float BACK_OFF = 0.3f;
+    constexpr float GAP = 0.012f;  // how far a stain may float in front of its surface
+    int stains = 0, pieces = 0;
+    for (int i = 0; i < hazards->ChildCount(); ++i) {
+        const Transform& t = *hazards->GetChild(i);
+        const GameObject& go = t.GetGameObject();
+        RaycastHit hit;
+        if (go.CompareTag("Blood") || go.CompareTag("GroundBlood")) {
+            ++stains;
+            const Vec3 facing = t.Rotation() * Vec3(0, 0, -1);  // the quad is seen from its -z side
+            ASSERT_TRUE(Physics::Raycast(t.Position() + facing * BACK_OFF, -facing, 1.0f,
+                                         Physics::DEFAULT_RAYCAST_LAYERS, hit))
+                << go.Name() << " has nothing behind it";
+            EXPECT_NEAR(hit.distance, BACK_OFF, GAP) << go.Name() << " is not on " << hit.gameObject->Name();
+        } else if (go.CompareTag("Obstacle") || go.CompareTag("Target")) {
+            ++pieces;
+            ASSERT_TRUE(Physics::Raycast(t.Position() + Vec3(0, BACK_OFF, 0), DOWN, 1.0f,
+                                         Physics::DEFAULT_RAYCAST_LAYERS, hit))
+                << go.Name() << " has nothing under it";
+            EXPECT_NEAR(hit.distance, BACK_OFF, 1e-3f)
+                << go.Name() << " does not rest on " << hit.gameObject->Name();
+        }
+    }
+    EXPECT_GT(stains, 0);
+    EXPECT_GT(pieces, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelRoomsTest, ::testing::Values(1, 2, 3),

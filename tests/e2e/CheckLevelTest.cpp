@@ -24,7 +24,8 @@ TEST(CheckLevel, EveryProblemIsAnErrorLineAndTheCommandFails) {
         std::filesystem::copy_file(std::filesystem::path(SCOUR_SOURCE_DIR) / "assets" / f, assets.Path() / f);
     }
     // Level 1: a start-up object in the scene; the front view inactive, the up view missing, the down
-    // view active and without a camera. Level 2: no environment at all.
+    // view active and without a camera, and no stains, flies or rubbish in the room. Level 2: no
+    // environment at all.
     assets.Write("scenes/Level_1.json",
                  R"({"objects": [{"name": "Boot", "components": [{"type": "Launch"}]}]})");
     assets.Write("Prefab/Enviroment/Level_1.json",
@@ -39,7 +40,8 @@ TEST(CheckLevel, EveryProblemIsAnErrorLineAndTheCommandFails) {
     for (const char* line :
          {"Boot has a Launch", "Level_1/NormalCa must be active at start", "no view object Level_1/UpCa",
           "Level_1/DownCa has no Camera", "Level_1/DownCa must be inactive at start",
-          "Prefab/Enviroment/Level_2: no environment template"})
+          "Prefab/Enviroment/Level_2: no environment template",
+          "0 stains, 0 flies and 0 pieces of rubbish; the level's script cleans exactly 5, 3 and 2"})
         EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
 }
 
