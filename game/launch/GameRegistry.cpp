@@ -12,6 +12,8 @@
 #include "game/screens/MainWindow.h"
 #include "game/screens/PauseWindow.h"
 #include "game/screens/SettingWindow.h"
+#include "game/screens/ShopWindow.h"
+#include "game/screens/SignWindow.h"
 #include "game/ui/AnimText.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowInfo.h"
@@ -49,6 +51,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<GameOverWindow>("GameOverWindow");
     ComponentRegistry::Register<PauseWindow>("PauseWindow");
     ComponentRegistry::Register<SettingWindow>("SettingWindow");
+    ComponentRegistry::Register<ShopWindow>("ShopWindow");
+    ComponentRegistry::Register<SignWindow>("SignWindow");
 }
 
 }  // namespace scour

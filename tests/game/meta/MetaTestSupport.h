@@ -42,16 +42,19 @@ class BusRecorder {
 };
 
 inline void LoadShop(const std::string& rows) {
+    RefShop::cacheMap.clear();  // a new table, not one added to the last
     D2TableMgr::LoadByTable<int32_t, RefShop>(
         RefShop::cacheMap,
         D2TableMgr::LoadTableByText("shop", "notes\nItemId\tUnLockType\tParam\tDesc\n" + rows, 2, 3));
 }
 inline void LoadSign(const std::string& rows) {
+    RefSign::cacheMap.clear();  // a new table, not one added to the last
     D2TableMgr::LoadByTable<int32_t, RefSign>(
         RefSign::cacheMap,
         D2TableMgr::LoadTableByText("sign", "notes\nDay\tRewardType\tRewardNum\n" + rows, 2, 3));
 }
 inline void LoadTask(const std::string& rows) {
+    RefTask::cacheMap.clear();  // a new table, not one added to the last
     D2TableMgr::LoadByTable<int32_t, RefTask>(
         RefTask::cacheMap,
         D2TableMgr::LoadTableByText("task", "notes\nTaskId\tTaskType\tCondition\n" + rows, 2, 3));
