@@ -15,6 +15,8 @@
 #include "game/screens/MainWindow.h"
 #include "game/screens/PauseWindow.h"
 #include "game/screens/SettingWindow.h"
+#include "game/screens/ShopWindow.h"
+#include "game/screens/SignWindow.h"
 #include "game/ui/AnimText.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowInfo.h"
@@ -64,6 +66,8 @@ void RegisterGameComponents() {
         .Field("eventBuffering", &AttributionClient::eventBuffering)
         .Field("sendInBackground", &AttributionClient::sendInBackground)
         .Field("launchDeferredDeeplink", &AttributionClient::launchDeferredDeeplink);
+    ComponentRegistry::Register<ShopWindow>("ShopWindow");
+    ComponentRegistry::Register<SignWindow>("SignWindow");
 }
 
 }  // namespace scour

@@ -12,6 +12,12 @@
 #include "game/level/EnviromentMgr.h"
 #include "game/level/InstantiateMgr.h"
 #include "game/level/LevelMgr.h"
+#include "game/meta/CurrencyMgr.h"
+#include "game/meta/GradeMgr.h"
+#include "game/meta/ScoreMgr.h"
+#include "game/meta/ShopMgr.h"
+#include "game/meta/SignMgr.h"
+#include "game/meta/TaskMgr.h"
 #include "game/resources/SoundMgr.h"
 #include "game/tables/RefDataMgr.h"
 
@@ -46,8 +52,18 @@ void Launch::InitLogic() {
     InstantiateMgr::Instance();   // made here; the level flow calls it later
     EnviromentMgr::Instance().Init();
     PlayerMgr::Instance().InitMsg();
+    // The meta layer, for the title window's shop and sign-in: the shop listens before the tasks are
+    // made, so a task already reached when it is made unlocks its items.
+    CurrencyMgr::Instance().Init();
+    GradeMgr::Instance().Init();
+    ScoreMgr::Instance().Init();
+    ShopMgr::Instance().Init();
+    TaskMgr::Instance().Init();
+    SignMgr::Instance().Init();
 }
 
-void Launch::Update() { PlayerMgr::Instance().OnUpdate(); }
+void Launch::Update() {
+    PlayerMgr::Instance().OnUpdate();
+}
 
 }  // namespace scour

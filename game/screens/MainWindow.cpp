@@ -8,11 +8,18 @@
 #include "game/core/Util.h"
 #include "game/gameplay/PlayerMgr.h"
 #include "game/level/LevelMgr.h"
+#include "game/screens/SettingWindow.h"
+#include "game/screens/ShopWindow.h"
+#include "game/screens/SignWindow.h"
+#include "game/ui/WindowMgr.h"
 
 namespace scour {
 
 void MainWindow::InitCtrl() {
     btnStart = Util::GetChildControl<engine::Button>(&GetGameObject(), "Root/btnStart");
+    btnShop = Util::GetChildControl<engine::Button>(&GetGameObject(), "Root/btnShop");
+    btnSign = Util::GetChildControl<engine::Button>(&GetGameObject(), "Root/btnSign");
+    btnSetting = Util::GetChildControl<engine::Button>(&GetGameObject(), "Root/btnSetting");
 }
 
 void MainWindow::OnPreOpen() {
@@ -22,15 +29,33 @@ void MainWindow::OnPreOpen() {
 
 void MainWindow::InitMsg() {
     if (btnStart) btnStart->onClick.AddListener<&MainWindow::OnBtnStartClick>(this);
+    if (btnShop) btnShop->onClick.AddListener<&MainWindow::OnBtnShopClick>(this);
+    if (btnSign) btnSign->onClick.AddListener<&MainWindow::OnBtnSignClick>(this);
+    if (btnSetting) btnSetting->onClick.AddListener<&MainWindow::OnBtnSettingClick>(this);
 }
 
 void MainWindow::ClearMsg() {
     if (btnStart) btnStart->onClick.RemoveListener<&MainWindow::OnBtnStartClick>(this);
+    if (btnShop) btnShop->onClick.RemoveListener<&MainWindow::OnBtnShopClick>(this);
+    if (btnSign) btnSign->onClick.RemoveListener<&MainWindow::OnBtnSignClick>(this);
+    if (btnSetting) btnSetting->onClick.RemoveListener<&MainWindow::OnBtnSettingClick>(this);
 }
 
 void MainWindow::OnBtnStartClick() {
     PlayerMgr::Instance().isTapToStart = false;
     GameStateMgr::Instance().SwitchState(GameState::Battle);
+}
+
+void MainWindow::OnBtnShopClick() {
+    WindowMgr::Instance().OpenWindow<ShopWindow>();
+}
+
+void MainWindow::OnBtnSignClick() {
+    WindowMgr::Instance().OpenWindow<SignWindow>();
+}
+
+void MainWindow::OnBtnSettingClick() {
+    WindowMgr::Instance().OpenWindow<SettingWindow>();
 }
 
 }  // namespace scour

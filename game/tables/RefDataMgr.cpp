@@ -4,11 +4,15 @@
 
 #include "game/core/CoDelegator.h"
 #include "game/tables/RefShop.h"
+#include "game/tables/RefSign.h"
+#include "game/tables/RefTask.h"
 
 namespace scour {
 
 void RefDataMgr::InitBasic() {
     LoadGeneric<int32_t, RefShop>(RefShop::cacheMap);
+    LoadGeneric<int32_t, RefSign>(RefSign::cacheMap);
+    LoadGeneric<int32_t, RefTask>(RefTask::cacheMap);
 }
 
 engine::Routine RefDataMgr::Init() {

@@ -7,8 +7,8 @@ namespace scour {
 
 class RefDataMgr : public BaseRefDataMgr<RefDataMgr> {
   public:
-    // The startup load: the shop table only (asset "refdata/shop", keyed by ItemId). The sign-in and
-    // task maps stay empty; their features cope with that.
+    // The startup load: the shop, sign-in and task tables (assets "refdata/shop", "refdata/sign" and
+    // "refdata/task", keyed by ItemId, Day and TaskId), in that order.
     void InitBasic();
     // Runs the registry's loading routines one after another on CoDelegator. The list is empty in
     // this build, so the routine only logs its start and end and finishes in the frame it starts.

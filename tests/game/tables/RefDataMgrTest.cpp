@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/log/Log.h"
 #include "engine/platform/Paths.h"
 #include "game/core/CoDelegator.h"
@@ -33,38 +36,64 @@ class RefDataMgrTest : public ::testing::Test {
     testing_support::TempFolder assets;
 };
 
-TEST_F(RefDataMgrTest, InitBasicLoadsTheShopTableOnly) {
+TEST_F(RefDataMgrTest, InitBasicLoadsTheShopSignAndTaskTables) {
     assets.Write(
         "refdata/shop.txt",
         "notes\nItemId\tUnLockType\tParam\tDesc\n"
         "1\tNone\t0\tFree\n2\tGold\t300\tCosts {0} gold\n2\tTask\t1\tdropped\nlonely\n3\tTask\t1001\tx\n");
-    assets.Write("refdata/sign.txt", "n\nDay\tRewardType\tRewardNum\n1\tCoin\t100\n");
+    assets.Write("refdata/sign.txt", "n\nDay\tRewardType\tRewardNum\n1\tCoin\t100\n2\tCoin\t150\n");
     assets.Write("refdata/task.txt", "n\nTaskId\tTaskType\tCondition\n1001\tBestScore\t500\n");
     LogCapture capture;
     RefDataMgr::Instance().InitBasic();
     ASSERT_EQ(RefShop::cacheMap.size(), 3u);
     EXPECT_EQ(RefShop::cacheMap.at(2).Param, 300);
     EXPECT_EQ(RefShop::cacheMap.at(3).line, 5);
-    EXPECT_TRUE(RefSign::cacheMap.empty());
-    EXPECT_TRUE(RefTask::cacheMap.empty());
+    ASSERT_EQ(RefSign::cacheMap.size(), 2u);
+    EXPECT_EQ(RefSign::cacheMap.at(2).RewardNum, 150);
+    ASSERT_EQ(RefTask::cacheMap.size(), 1u);
+    EXPECT_EQ(RefTask::cacheMap.at(1001).TaskType, TaskType::BestScore);
     EXPECT_EQ(RefDataMgr::pendings, 0);
     auto lines = Lines(capture);
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines.front(), "info: LoadTable:<shop> start ...");
-    EXPECT_EQ(lines.back(), "info: LoadTable:<shop> end !!! cnt:3");
+    EXPECT_THAT(lines, ::testing::Contains("info: LoadTable:<shop> end !!! cnt:3"));
+    EXPECT_THAT(lines, ::testing::Contains("info: LoadTable:<sign> end !!! cnt:2"));
+    EXPECT_EQ(lines.back(), "info: LoadTable:<task> end !!! cnt:1");
+}
+
+TEST_F(RefDataMgrTest, TheShippedTablesLoadWithoutAnError) {
+    for (const char* name : {"shop", "sign", "task"})
+        assets.Write(std::string("refdata/") + name + ".txt", [&] {
+            std::ifstream in(std::string(SCOUR_SOURCE_DIR) + "/assets/refdata/" + name + ".txt",
+                             std::ios::binary);
+            std::ostringstream ss;
+            ss << in.rdbuf();
+            return ss.str();
+        }());
+    LogCapture capture;
+    RefDataMgr::Instance().InitBasic();
+    EXPECT_THAT(capture.Messages(LogLevel::Error), IsEmpty());
+    EXPECT_FALSE(RefShop::cacheMap.empty());
+    EXPECT_FALSE(RefSign::cacheMap.empty());
+    EXPECT_FALSE(RefTask::cacheMap.empty());
 }
 
 TEST_F(RefDataMgrTest, MissingShopAssetEndsWithACountOfZero) {
+    assets.Write("refdata/sign.txt", "n\nDay\tRewardType\tRewardNum\n1\tCoin\t100\n");
+    assets.Write("refdata/task.txt", "n\nTaskId\tTaskType\tCondition\n1001\tBestScore\t500\n");
     LogCapture capture;
     RefDataMgr::Instance().InitBasic();
     EXPECT_TRUE(RefShop::cacheMap.empty());
+    EXPECT_EQ(RefSign::cacheMap.size(), 1u) << "the other tables load all the same";
+    EXPECT_EQ(RefTask::cacheMap.size(), 1u);
     EXPECT_EQ(RefDataMgr::pendings, 0);
     auto lines = Lines(capture);
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "info: LoadTable:<shop> start ...");
     EXPECT_THAT(lines[1], ::testing::StartsWith("error: "));
     EXPECT_THAT(lines[1], ::testing::HasSubstr("refdata/shop"));
     EXPECT_EQ(lines[2], "info: LoadTable:<shop> end !!! cnt:0");
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
 }
 
 TEST_F(RefDataMgrTest, CoLoadGenericFinishesInTheFrameItStarts) {

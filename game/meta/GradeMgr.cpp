@@ -1,0 +1,60 @@
+#include "game/meta/GradeMgr.h"
+
+#include "game/bus/Send.h"
+#include "game/resources/LocalSave.h"
+
+namespace scour {
+
+void GradeMgr::Load() {
+    m_curGrade = LocalSave::GetInt(GRADE, 1);
+    MaxExpCalculation();
+    loaded = true;
+}
+
+void GradeMgr::Init() {
+    Load();
+}
+
+void GradeMgr::MaxExpCalculation() {
+    m_maxExp = m_curGrade * GradeMaxExp + DefaultMaxExp;
+}
+
+void GradeMgr::OnExpAdd(const Payload& objs) {
+    SetCurExp(CurExp() + Arg(objs, 0).AsInt());
+}
+
+int32_t GradeMgr::CurGrade() {
+    EnsureLoaded();
+    return m_curGrade;
+}
+
+void GradeMgr::SetCurGrade(int32_t value) {
+    const int32_t old = CurGrade();
+    m_curGrade = value;
+    LocalSave::SetInt(GRADE, value);
+    MaxExpCalculation();
+    Send::SendMsg(SendType::GradeChange, {value - old, m_curGrade});
+}
+
+int32_t GradeMgr::CurExp() {
+    EnsureLoaded();
+    return m_curExp;
+}
+
+int32_t GradeMgr::MaxExp() {
+    EnsureLoaded();
+    return m_maxExp;
+}
+
+void GradeMgr::SetCurExp(int32_t value) {
+    EnsureLoaded();
+    const int32_t old = m_curExp;
+    m_curExp = value;
+    if (value >= m_maxExp) {
+        m_curExp = value - m_maxExp;
+        SetCurGrade(m_curGrade + 1);
+    }
+    Send::SendMsg(SendType::ExpChange, {value - old, m_curExp, m_maxExp});
+}
+
+}  // namespace scour
