@@ -12,6 +12,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Memory.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
@@ -124,6 +125,9 @@ void AutoPlayer::Plan() {
         // Leaving the result window after pressing next: that level is won.
         if (lastState == GameState::GameOver && pressedNext) {
             ++levelsWon;
+            // For soak runs: what the process holds after each level (tools/soak.sh reads these).
+            engine::Log::Debug(fmt::format("autoplay: level won {} resident {} KiB", levelsWon,
+                                           engine::ResidentBytes() / 1024));
             if (levelsWon >= levelsToWin) {
                 finished = true;
                 engine::Log::Info("autoplay: won " + std::to_string(levelsWon) + " level(s)");
