@@ -19,8 +19,8 @@
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "game/autoplay/AutoPlayer.h"
-#include "game/launch/GameRegistry.h"
 #include "game/core/GameStateMgr.h"
+#include "game/launch/GameRegistry.h"
 
 namespace app {
 
@@ -133,6 +133,7 @@ int RunGame(const GameOptions& o) {
     if (s) {
         s->uiLocator = [](const std::string& name) { return engine::EventSystem::LocateElement(name); };
         s->stateProvider = [] { return scour::EnumName(scour::GameStateMgr::Instance().curState); };
+        if (desktop) s->screenshotTaker = [desktop](const std::string& file) { desktop->RequestShot(file); };
     }
     std::optional<scour::AutoPlayer> player;
     if (o.autoplay) {

@@ -206,13 +206,21 @@ float DesktopBackend::FrameDelta() {
 
 void DesktopBackend::Render() {
     renderer->DrawFrame(pixelWidth, pixelHeight);
-    if (keepLastFrame) {
+    if (keepLastFrame || !shots.empty()) {
         lastFrameWidth = pixelWidth;
         lastFrameHeight = pixelHeight;
         lastFrame.resize(static_cast<size_t>(pixelWidth) * pixelHeight * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, pixelWidth, pixelHeight, GL_RGBA, GL_UNSIGNED_BYTE, lastFrame.data());
     }
+    for (const auto& file : shots) {
+        std::string error;
+        if (SaveLastFrame(file, error))
+            Log::Info("screenshot: " + file.string());
+        else
+            Log::Error(error);
+    }
+    shots.clear();
     SDL_GL_SwapWindow(window->window);
 }
 

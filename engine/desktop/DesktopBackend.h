@@ -66,8 +66,11 @@ class DesktopBackend : public Backend {
 
     // Writes the last frame shown as PNG (needs keepLastFrame); false with `error` set on failure.
     bool SaveLastFrame(const std::filesystem::path& file, std::string& error) const;
+    // Writes this frame, once drawn, as PNG (an input script's `screenshot FILE`); a failure is an error line.
+    void RequestShot(std::filesystem::path file) { shots.push_back(std::move(file)); }
 
   private:
+    std::vector<std::filesystem::path> shots;
     DesktopBackend() = default;
     void UpdateSize();
     void HandleEvent(const void* sdlEvent);

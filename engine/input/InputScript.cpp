@@ -78,6 +78,10 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
             if (!needs(1)) return fail("expected: wait-state STATE");
             c.kind = InputCommand::Kind::WaitState;
             c.text = w[1];
+        } else if (cmd == "screenshot") {
+            if (!needs(1)) return fail("expected: screenshot FILE");
+            c.kind = InputCommand::Kind::Screenshot;
+            c.text = w[1];
         } else if (cmd == "quit") {
             if (!needs(0)) return fail("expected: quit");
             c.kind = InputCommand::Kind::Quit;
@@ -193,6 +197,14 @@ bool InputScript::Step() {
                 }
                 return true;
             }
+            case InputCommand::Kind::Screenshot:
+                if (screenshotTaker)
+                    screenshotTaker(c.text);
+                else
+                    Log::Error(file + ":" + std::to_string(c.line) +
+                               ": screenshot: only the window build draws frames");
+                done();
+                continue;
             case InputCommand::Kind::Quit:
                 quit = true;
                 done();

@@ -15,6 +15,7 @@
 //   wait-seconds S         wait until S seconds of game time have passed (S a number, at least 0)
 //   wait-state STATE       wait until the game state's name is STATE (Main, Battle, ...); gives up
 //                          after 600 frames and ends the run with exit code 3
+//   screenshot FILE        write this frame as PNG once it is drawn (window build; takes no frame)
 //   quit                   end the run
 //
 // Without --frames or --seconds, a run with a script ends when the script does.
@@ -28,7 +29,19 @@
 namespace engine {
 
 struct InputCommand {
-    enum class Kind { Wait, WaitSeconds, Down, Move, Up, Click, Drag, ClickUi, WaitState, Quit } kind;
+    enum class Kind {
+        Wait,
+        WaitSeconds,
+        Down,
+        Move,
+        Up,
+        Click,
+        Drag,
+        ClickUi,
+        WaitState,
+        Screenshot,
+        Quit
+    } kind;
     Vec2 a{0.0f}, b{0.0f};
     int frames = 0;
     std::string text;
@@ -46,6 +59,8 @@ class InputScript {
     // How the script sees the game: the current state's name and where a UI element is on screen.
     std::function<std::string()> stateProvider;
     std::function<std::optional<Vec2>(const std::string&)> uiLocator;
+    // Where `screenshot FILE` goes (the window build's backend); without it the command is an error line.
+    std::function<void(const std::string&)> screenshotTaker;
 
     // Feeds this frame's pointer events to Input. Returns false once the script has ended.
     bool Step();
@@ -57,7 +72,7 @@ class InputScript {
     static constexpr int WAIT_STATE_LIMIT = 600;
     // The command words, in the order the format lists them.
     static constexpr const char* KNOWN_COMMANDS =
-        "wait, wait-seconds, down, move, up, click, drag, click-ui, wait-state, quit";
+        "wait, wait-seconds, down, move, up, click, drag, click-ui, wait-state, screenshot, quit";
 
   private:
     std::vector<InputCommand> commands;

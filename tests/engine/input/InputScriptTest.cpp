@@ -33,7 +33,7 @@ TEST(InputScript, BadLinesNameFileAndLine) {
         {"wait 2\njump 1 2\n",
          "s.txt:2: unknown command \"jump\" (known: wait, wait-seconds, down, move, up, click, drag, "
          "click-ui, "
-         "wait-state, quit)"},
+         "wait-state, screenshot, quit)"},
         {"wait-seconds -1", "s.txt:1: expected: wait-seconds S (seconds of game time, at least 0)"},
         {"# note\nclick 10\n", "s.txt:2: expected: click X Y"},
         {"drag 0 0 10 10 0", "s.txt:1: expected: drag X1 Y1 X2 Y2 N (N at least 1)"},
@@ -60,7 +60,7 @@ TEST(InputScript, EveryCommandTheErrorListsIsKnown) {
         ++words;
         at = comma == std::string::npos ? known.size() : comma + 2;
     }
-    EXPECT_EQ(words, 10);
+    EXPECT_EQ(words, 11);
 }
 
 TEST(InputScript, ClickAndDragSpanTheirFrames) {
