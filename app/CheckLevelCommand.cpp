@@ -2,7 +2,8 @@
 // the scene "scenes/Level_N" and the environment template "Prefab/Enviroment/Level_N" the way the game
 // does, and checks what the game's code looks up by name: the four view cameras under "Level_N", only
 // "NormalCa" active, and no startup, UI root or manager objects in the scene; the hazards in the room
-// (stains, flies, rubbish: their counts, tags, layers, colliders, bodies, textures and pictures); and,
+// (stains, flies, rubbish: their counts, tags, layers, colliders, bodies, textures and pictures);
+// the places the level's script puts each tool at (seen by the view's camera, inside the room); and,
 // once, the five tool templates. Every problem is an error line; the command prints "Level_N: ok" for a
 // level without one and exits 1 when any line was reported.
 #include <charconv>
@@ -11,6 +12,10 @@
 #include <vector>
 
 #include "app/Subcommands.h"
+
+#include <fmt/format.h>
+
+#include <optional>
 #include "engine/assets/Texture2D.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TagsAndLayers.h"
@@ -23,10 +28,12 @@
 #include "engine/platform/Paths.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/TemplateStore.h"
+#include "game/gameplay/ToolPlacement.h"
 #include "game/launch/GameRegistry.h"
 
 namespace app {
@@ -65,6 +72,7 @@ void CheckScene(const std::string& level) {
 }
 
 void CheckHazards(const std::string& path, int n, const engine::GameObject& env);
+void CheckPlacements(const std::string& path, const std::string& level, int n, const engine::GameObject& env);
 
 void CheckEnvironment(const std::string& level, int n) {
     const std::string path = "Prefab/Enviroment/" + level;
@@ -89,6 +97,7 @@ void CheckEnvironment(const std::string& level, int n) {
                                                : " must be inactive at start (only NormalCa is)"));
     }
     CheckHazards(path, n, *env);
+    CheckPlacements(path, level, n, *env);
 }
 
 // How many stains, flies and rubbish pieces each level's script cleans (the shovel fills on exact counts).
@@ -193,6 +202,85 @@ void CheckHazards(const std::string& path, int n, const engine::GameObject& env)
                            " pieces of rubbish; the level's script cleans exactly " +
                            std::to_string(want.stains) + ", " + std::to_string(want.flies) + " and " +
                            std::to_string(want.pieces));
+}
+
+// The room's extent: every mesh under "Level_N/Room", in world axes.
+std::optional<engine::Bounds> RoomBounds(const engine::GameObject& env, const std::string& level) {
+    const engine::Transform* room = env.GetTransform().Find(level + "/Room");
+    if (!room) return std::nullopt;
+    std::optional<engine::Bounds> out;
+    room->GetGameObject().VisitHierarchy(true, [&](const engine::GameObject& go) {
+        auto* filter = go.GetComponent<engine::MeshFilter>();
+        auto mesh = filter ? filter->GetMesh() : nullptr;
+        if (!mesh) return true;
+        const engine::Bounds b = mesh->GetBounds();
+        for (int k = 0; k < 8; ++k) {
+            const engine::Vec3 corner((k & 1) ? b.max.x : b.min.x, (k & 2) ? b.max.y : b.min.y,
+                                      (k & 4) ? b.max.z : b.min.z);
+            const engine::Vec3 w = go.GetTransform().TransformPoint(corner);
+            if (!out) out = engine::Bounds{w, w};
+            out->min = glm::min(out->min, w);
+            out->max = glm::max(out->max, w);
+        }
+        return true;
+    });
+    return out;
+}
+
+// The tools each level's script hands over, in the view it hands them over in (the mop brings the shovel).
+struct ScriptStep {
+    int level;
+    const char* view;
+    scour::ToolSlot slot;
+};
+constexpr ScriptStep SCRIPT[] = {
+    {1, "LeftCa", scour::ToolSlot::Insecticide}, {1, "LeftCa", scour::ToolSlot::Mop},
+    {1, "DownCa", scour::ToolSlot::Mop},         {1, "UpCa", scour::ToolSlot::Kettle},
+    {1, "UpCa", scour::ToolSlot::Sponge},        {1, "DownCa", scour::ToolSlot::Kettle},
+    {1, "DownCa", scour::ToolSlot::Sponge},      {1, "LeftCa", scour::ToolSlot::Kettle},
+    {1, "LeftCa", scour::ToolSlot::Sponge},      {2, "DownCa", scour::ToolSlot::Mop},
+    {2, "UpCa", scour::ToolSlot::Kettle},        {2, "UpCa", scour::ToolSlot::Sponge},
+    {2, "LeftCa", scour::ToolSlot::Kettle},      {2, "LeftCa", scour::ToolSlot::Sponge},
+    {2, "DownCa", scour::ToolSlot::Kettle},      {2, "DownCa", scour::ToolSlot::Sponge},
+    {3, "DownCa", scour::ToolSlot::Mop},         {3, "LeftCa", scour::ToolSlot::Kettle},
+    {3, "LeftCa", scour::ToolSlot::Sponge},      {3, "UpCa", scour::ToolSlot::Kettle},
+    {3, "UpCa", scour::ToolSlot::Sponge},        {3, "DownCa", scour::ToolSlot::Kettle},
+    {3, "DownCa", scour::ToolSlot::Sponge},
+};
+
+// Every fixed place the level's script puts a tool at (a point, or the view's camera plus the tool's
+// offset) must be seen by that view's camera and lie inside the room. ("Unchanged" places are where the
+// player left the tool.)
+void CheckPlacements(const std::string& path, const std::string& level, int n,
+                     const engine::GameObject& env) {
+    const std::optional<engine::Bounds> room = RoomBounds(env, level);
+    constexpr float MARGIN = 0.05f;
+    auto check = [&](const char* view, scour::ToolSlot slot, const scour::Placement& row, const char* how) {
+        if (row.pos == scour::Placement::Pos::Unchanged) return;
+        const engine::Transform* t = env.GetTransform().Find(level + "/" + view);
+        const auto* camera = t ? t->GetGameObject().GetComponent<engine::Camera>() : nullptr;
+        if (!camera) return;  // reported with the views
+        const engine::Vec3 at = row.pos == scour::Placement::Pos::Fixed
+                                    ? row.value
+                                    : t->Position() + scour::ToolOffset(slot) + row.value;
+        const engine::Vec3 s = camera->WorldToScreenPoint(at);
+        const std::string what = fmt::format("{}: {} in {} ({}) at ({:.3f}, {:.3f}, {:.3f})", path,
+                                             scour::InstanceName(slot), view, how, at.x, at.y, at.z);
+        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > static_cast<float>(camera->PixelWidth()) ||
+            s.y > static_cast<float>(camera->PixelHeight()))
+            engine::Log::Error(what + " is not in front of the view's camera, inside its picture");
+        else if (room && (glm::any(glm::lessThan(at, room->min - MARGIN)) ||
+                          glm::any(glm::greaterThan(at, room->max + MARGIN))))
+            engine::Log::Error(what + " is outside the room");
+    };
+    for (const ScriptStep& step : SCRIPT) {
+        if (step.level != n) continue;
+        check(step.view, step.slot, scour::AutoPlacement(step.slot, n, step.view),
+              "handed over by the script");
+        if (step.slot == scour::ToolSlot::Mop)
+            check(step.view, scour::ToolSlot::Shovel, scour::ShovelShowPlacement(n, step.view),
+                  "shown with the mop");
+    }
 }
 
 const engine::Collider* TriggerOn(const engine::GameObject& go) {

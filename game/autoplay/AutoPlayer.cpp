@@ -31,9 +31,9 @@ using engine::Transform;
 using engine::Vec2;
 using engine::Vec3;
 
-// Frames to leave the game after a button press before pressing anything again: a window needs a
+// Seconds to leave the game after a button press before pressing anything again: a window needs a
 // moment to open or close, and a second press on start would start the run twice.
-constexpr int BUTTON_PAUSE = 40;
+constexpr double BUTTON_PAUSE = 0.7;
 
 float Alpha(const engine::GameObject& go) {
     auto* r = go.GetComponent<engine::MeshRenderer>();
@@ -94,6 +94,8 @@ bool AutoPlayer::Step() {
     if (finished || failure) return false;
     camera = PlayerMgr::Instance().currentCa.Get();
     if (!CheckProgress()) return false;
+    frameScale = std::clamp(engine::Time::DeltaTime() * 60.0f, 0.0f, 3.0f);
+    if (engine::Time::UnscaledSeconds() < pauseUntil) return true;
     if (queue.empty()) Plan();
     if (finished) return false;
     if (!queue.empty()) {
@@ -109,6 +111,9 @@ bool AutoPlayer::Step() {
                 break;
             case Gesture::Up:
                 engine::Input::PointerUp(e.at);
+                break;
+            case Gesture::Pause:
+                pauseUntil = engine::Time::UnscaledSeconds() + BUTTON_PAUSE;
                 break;
         }
     }
@@ -135,11 +140,11 @@ void AutoPlayer::Plan() {
             }
         }
         lastState = state;
-        stateFrames = 0;
+        stateSince = engine::Time::UnscaledSeconds();
         pressedNext = false;
     }
     // A window takes a moment to open (it grows and fades in): press its buttons once it stands still.
-    const bool settled = ++stateFrames > BUTTON_PAUSE;
+    const bool settled = engine::Time::UnscaledSeconds() - stateSince > BUTTON_PAUSE;
     switch (state) {
         case GameState::Main:
             Release();
@@ -175,7 +180,7 @@ void AutoPlayer::ClickUi(const char* name, const char* what) {
     doing = std::string("pressing ") + what;
     engine::Log::Debug(fmt::format("autoplay: pressing {} at ({:.0f}, {:.0f})", name, at->x, at->y));
     Click(*at);
-    for (int i = 0; i < BUTTON_PAUSE; ++i) queue.push_back({Gesture::Move, *at});
+    queue.push_back({Gesture::Pause, *at});
 }
 
 void AutoPlayer::Click(const Vec2& at) {
@@ -208,7 +213,8 @@ void AutoPlayer::Steer(const Transform& tool, const Vec3& effector, const Vec3& 
     Vec3 want = root + (goal - effector);
     const Vec3 d = want - root;
     const float len = glm::length(d);
-    if (len > step) want = root + d * (step / len);
+    step *= frameScale;
+    if (len > step) want = root + d * (step / std::max(len, 1e-6f));
     Vec2 at = ToScreen(want);
     if (!held) {
         // A press on the HUD would work its buttons instead: press beside them.
@@ -319,7 +325,10 @@ void AutoPlayer::SoakStains(Transform& kettle) {
         target = &dry->GetTransform();
         targetFrames = 0;
     }
-    if (++targetFrames % 30 == 1)
+    const bool report =
+        static_cast<int>(targetFrames / 30) != static_cast<int>((targetFrames + frameScale) / 30);
+    targetFrames += frameScale;
+    if (report)
         engine::Log::Debug(
             fmt::format("autoplay: soak kettle ({:.2f} {:.2f} {:.2f}) spray ({:.2f} {:.2f} {:.2f}) "
                         "stain {} ({:.2f} {:.2f} {:.2f})",
@@ -336,7 +345,8 @@ void AutoPlayer::SoakStains(Transform& kettle) {
     const Vec2 from = held ? pointer : at;
     const Vec2 d = at - from;
     const float len = glm::length(d);
-    queue.push_back({held ? Gesture::Move : Gesture::Down, len > 8.0f ? from + d * (8.0f / len) : at});
+    const float pixels = 8.0f * frameScale;
+    queue.push_back({held ? Gesture::Move : Gesture::Down, len > pixels ? from + d * (pixels / len) : at});
     held = true;
 }
 
@@ -379,7 +389,7 @@ void AutoPlayer::RubStains() {
     const Vec2 from = held ? pointer : next;
     const Vec2 d = next - from;
     const float len = glm::length(d);
-    const float speed = 24.0f;
+    const float speed = 24.0f * frameScale;
     Vec2 at = next;
     if (len > speed)
         at = from + d * (speed / len);
@@ -442,9 +452,11 @@ void AutoPlayer::SweepRubbish(Transform& mop) {
     const Vec3 head = ColliderCentre(mop, false).value_or(mop.Position());
     Vec3 flatHead = head;
     flatHead.y = piece.y;
-    ++sweepFrames;
+    const bool report =
+        static_cast<int>(sweepFrames / 30) != static_cast<int>((sweepFrames + frameScale) / 30);
+    sweepFrames += frameScale;
     doing = "sweeping " + sweeping->GetGameObject().Name() + " into the shovel";
-    if (sweepFrames % 30 == 1)
+    if (report)
         engine::Log::Debug(fmt::format(
             "autoplay: sweep phase {} head ({:.2f} {:.2f} {:.2f}) piece ({:.2f} {:.2f} {:.2f}) "
             "mouth ({:.2f} {:.2f} {:.2f})",

@@ -42,7 +42,7 @@ class AutoPlayer {
     const std::string& Doing() const { return doing; }
 
   private:
-    enum class Gesture { Down, Move, Up };
+    enum class Gesture { Down, Move, Up, Pause };  // Pause: no gesture for a moment
     struct Event {
         Gesture gesture;
         engine::Vec2 at;
@@ -87,16 +87,20 @@ class AutoPlayer {
     // The rubbish piece being swept, and how the sweep goes.
     engine::Ref<engine::Transform> sweeping;
     int sweepPhase = 0;
-    int sweepFrames = 0;
+    float sweepFrames = 0;  // in frames of 1/60 s of game time
     // Frames spent on the current target (to try another approach when one does not work).
-    int targetFrames = 0;
+    float targetFrames = 0;  // in frames of 1/60 s of game time
     engine::Ref<engine::Transform> target;
 
     std::string lastMark;
     double lastProgressAt = 0;
     bool pressedNext = false;
     GameState lastState = GameState::None;
-    int stateFrames = 0;  // plans since the state changed
+    double stateSince = 0;  // unscaled seconds when the state changed
+    double pauseUntil = 0;  // no new gesture before this (unscaled seconds)
+    // This frame's game time in frames of 1/60 s: every per-frame step is scaled by it, so the player
+    // moves the same in the window (frames of any length) as headless.
+    float frameScale = 1;
 };
 
 }  // namespace scour

@@ -24,14 +24,16 @@ TEST(CheckLevel, EveryProblemIsAnErrorLineAndTheCommandFails) {
         std::filesystem::copy_file(std::filesystem::path(SCOUR_SOURCE_DIR) / "assets" / f, assets.Path() / f);
     }
     // Level 1: a start-up object in the scene; the front view inactive, the up view missing, the down
-    // view active and without a camera, and no stains, flies or rubbish in the room. Level 2: no
+    // view active and without a camera, the left view turned away from where the script puts the spray
+    // can, and no stains, flies or rubbish in the room. Level 2: no
     // environment at all.
     assets.Write("scenes/Level_1.json",
                  R"({"objects": [{"name": "Boot", "components": [{"type": "Launch"}]}]})");
     assets.Write("Prefab/Enviroment/Level_1.json",
                  R"({"name": "Level_1", "children": [{"name": "Level_1", "children": [
         {"name": "NormalCa", "active": false, "components": [{"type": "Camera"}]},
-        {"name": "LeftCa", "active": false, "components": [{"type": "Camera"}]},
+        {"name": "LeftCa", "active": false, "transform": {"rotation": [0, 180, 0]},
+         "components": [{"type": "Camera"}]},
         {"name": "DownCa"}]}]})");
     assets.Write("scenes/Level_2.json", R"({"objects": []})");
     auto r = RunScour({"--log-format", "plain", "--assets", assets.Path().string(), "check-level", "1", "2"});
@@ -41,7 +43,10 @@ TEST(CheckLevel, EveryProblemIsAnErrorLineAndTheCommandFails) {
          {"Boot has a Launch", "Level_1/NormalCa must be active at start", "no view object Level_1/UpCa",
           "Level_1/DownCa has no Camera", "Level_1/DownCa must be inactive at start",
           "Prefab/Enviroment/Level_2: no environment template",
-          "0 stains, 0 flies and 0 pieces of rubbish; the level's script cleans exactly 5, 3 and 2"})
+          "0 stains, 0 flies and 0 pieces of rubbish; the level's script cleans exactly 5, 3 and 2",
+          "Shachongji(Clone) in LeftCa (handed over by the script) at (0.002, -0.828, 1.646) is not in front "
+          "of "
+          "the view's camera"})
         EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
 }
 
