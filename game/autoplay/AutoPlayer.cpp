@@ -443,12 +443,19 @@ void AutoPlayer::SweepRubbish(Transform& mop) {
         sweeping = &best->GetTransform();
         sweepPhase = 0;
         sweepFrames = 0;
+        sweepTries = 0;
     }
     const Vec3 piece = sweeping->Position();
     Vec3 away = piece - mouth;
     away.y = 0;
     if (glm::length(away) < 1e-3f) away = Vec3(0, 0, -1);
     away = glm::normalize(away);
+    // When the mop cannot get behind the piece (a wall, the mop's bounds) or pushing it does not move it,
+    // push it at an angle first, out of the corner, and then straight again.
+    constexpr float ANGLES[] = {0.0f, 60.0f, -60.0f, 100.0f, -100.0f};
+    if (const float turn = glm::radians(ANGLES[sweepTries % 5]); turn != 0.0f)
+        away = Vec3(away.x * std::cos(turn) - away.z * std::sin(turn), 0,
+                    away.x * std::sin(turn) + away.z * std::cos(turn));
     const Vec3 head = ColliderCentre(mop, false).value_or(mop.Position());
     Vec3 flatHead = head;
     flatHead.y = piece.y;
@@ -479,8 +486,12 @@ void AutoPlayer::SweepRubbish(Transform& mop) {
             }
         }
         Steer(mop, flatHead, goal, 0.03f);
-        if (glm::length(spot - flatHead) < 0.06f || sweepFrames > 240) {
+        if (glm::length(spot - flatHead) < 0.06f) {
             sweepPhase = 1;
+            sweepFrames = 0;
+            pushFrom = piece;
+        } else if (sweepFrames > 240) {
+            ++sweepTries;  // that side cannot be reached: another angle
             sweepFrames = 0;
         }
     } else {
@@ -491,6 +502,8 @@ void AutoPlayer::SweepRubbish(Transform& mop) {
         const Vec3 goal = piece + away * std::max(along - 0.03f, 0.0f) + lateral * 0.5f;
         Steer(mop, flatHead, goal, 0.012f);
         if (along < -0.05f || glm::length(lateral) > 0.2f || sweepFrames > 400) {
+            // A push that moved the piece goes straight at the shovel next; one that did not, at an angle.
+            sweepTries = glm::length(piece - pushFrom) > 0.08f ? 0 : sweepTries + 1;
             sweepPhase = 0;
             sweepFrames = 0;
         }

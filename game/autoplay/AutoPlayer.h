@@ -87,7 +87,9 @@ class AutoPlayer {
     // The rubbish piece being swept, and how the sweep goes.
     engine::Ref<engine::Transform> sweeping;
     int sweepPhase = 0;
-    float sweepFrames = 0;  // in frames of 1/60 s of game time
+    int sweepTries = 0;           // pushes that failed in a row (each next one goes at another angle)
+    engine::Vec3 pushFrom{0.0f};  // where the piece was when the push began
+    float sweepFrames = 0;        // in frames of 1/60 s of game time
     // Frames spent on the current target (to try another approach when one does not work).
     float targetFrames = 0;  // in frames of 1/60 s of game time
     engine::Ref<engine::Transform> target;
