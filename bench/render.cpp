@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BareQuad.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -131,50 +132,13 @@ void BM_WipeFrame(benchmark::State& state) {
 
 // The floor: one program, one textured quad, clear, draw, swap.
 void BM_BareClearQuad(benchmark::State& state) {
-    const char* vs =
-        "#version 330 core\nlayout(location=0) in vec2 p;out vec2 uv;"
-        "void main(){uv=p*0.5+0.5;gl_Position=vec4(p*0.8,0.0,1.0);}";
-    const char* fs =
-        "#version 330 core\nin vec2 uv;uniform sampler2D t;out vec4 c;void main(){c=texture(t,uv);}";
-    GLuint prog = glCreateProgram();
-    for (auto [type, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
-        GLuint sh = glCreateShader(type);
-        glShaderSource(sh, 1, &src, nullptr);
-        glCompileShader(sh);
-        glAttachShader(prog, sh);
-        glDeleteShader(sh);
-    }
-    glLinkProgram(prog);
-    const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
-    GLuint vao = 0, vbo = 0, tex = 0;
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 512, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, floorTexture->Data());
+    const bench_support::BareQuad quad(floorTexture->Data());
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     for (auto _ : state) {
-        glViewport(0, 0, backend->PixelWidth(), backend->PixelHeight());
-        glClearColor(0.2f, 0.3f, 0.5f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glUseProgram(prog);
-        glBindVertexArray(vao);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+        quad.Draw(backend->PixelWidth(), backend->PixelHeight());
         SDL_GL_SwapWindow(window);
         Finish(state);
     }
-    glDeleteTextures(1, &tex);
-    glDeleteBuffers(1, &vbo);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteProgram(prog);
-    glBindVertexArray(0);
 }
 
 // The two texture uploads the renderer makes, on a 1024x1024 texture: the rectangle that Apply changed

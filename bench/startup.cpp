@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BareQuad.h"
 #include "bench/support/RatioReporter.h"
 
 extern char** environ;
@@ -91,41 +92,13 @@ int BareFrame() {
                                           SDL_WINDOW_OPENGL);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context) return 1;
-    const char* vs =
-        "#version 330 core\nlayout(location=0) in vec2 p;out vec2 uv;"
-        "void main(){uv=p*0.5+0.5;gl_Position=vec4(p*0.8,0.0,1.0);}";
-    const char* fs =
-        "#version 330 core\nin vec2 uv;uniform sampler2D t;out vec4 c;void main(){c=texture(t,uv);}";
-    GLuint prog = glCreateProgram();
-    for (auto [type, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
-        GLuint sh = glCreateShader(type);
-        glShaderSource(sh, 1, &src, nullptr);
-        glCompileShader(sh);
-        glAttachShader(prog, sh);
-        glDeleteShader(sh);
+    {
+        std::vector<unsigned char> pixels(512 * 512 * 4, 200);
+        const bench_support::BareQuad quad(pixels.data());
+        quad.Draw(720, 1280);
+        SDL_GL_SwapWindow(window);
+        glFinish();
     }
-    glLinkProgram(prog);
-    const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
-    GLuint vao = 0, vbo = 0, tex = 0;
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    std::vector<unsigned char> pixels(512 * 512 * 4, 200);
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 512, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glViewport(0, 0, 720, 1280);
-    glClearColor(0.2f, 0.3f, 0.5f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glUseProgram(prog);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    SDL_GL_SwapWindow(window);
-    glFinish();
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();
