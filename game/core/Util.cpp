@@ -98,4 +98,16 @@ bool Util::RemoveListener(engine::EventTrigger* eventTrigger, engine::EventTrigg
     return entry && entry->callback.RemoveListener(action);
 }
 
+void Util::PlaceInGrid(engine::GameObject& entry, const engine::GameObject& prefab, size_t index, int columns,
+                       float gap) {
+    auto* rect = dynamic_cast<engine::RectTransform*>(&entry.GetTransform());
+    const auto* from = dynamic_cast<const engine::RectTransform*>(&prefab.GetTransform());
+    if (!rect || !from || columns < 1) return;
+    const engine::Vec2 size = from->SizeDelta();
+    const float col = static_cast<float>(index % static_cast<size_t>(columns));
+    const float row = static_cast<float>(index / static_cast<size_t>(columns));
+    rect->SetAnchoredPosition(from->AnchoredPosition() +
+                              engine::Vec2(col * (size.x + gap), -row * (size.y + gap)));
+}
+
 }  // namespace scour

@@ -47,6 +47,10 @@ class Util {
     static void SetRotY(engine::GameObject& go, float angle);
     static void SetRotZ(engine::GameObject& go, float angle);
     static void SetScale(engine::Transform& trans, float scale);
+    // Lays entry `index` of a list out in a grid: at `prefab`'s place, moved right by its column and
+    // down by its row (each a prefab's size plus `gap`). Both must carry a RectTransform.
+    static void PlaceInGrid(engine::GameObject& entry, const engine::GameObject& prefab, size_t index,
+                            int columns, float gap);
 
     // Widgets: each does nothing when the element is missing.
     // The number in its default text form ("0.5", "3", "1E+10" as the number formatting gives it).

@@ -9,23 +9,6 @@
 
 namespace scour {
 
-namespace {
-
-// Entry i sits at the template's place, moved right by its column and down by its row.
-void PlaceEntry(engine::GameObject& entry, const engine::GameObject& prefab, size_t i, int columns) {
-    auto* rect = dynamic_cast<engine::RectTransform*>(&entry.GetTransform());
-    const auto* from = dynamic_cast<const engine::RectTransform*>(&prefab.GetTransform());
-    if (!rect || !from) return;
-    constexpr float GAP = 20.0f;
-    const engine::Vec2 size = from->SizeDelta();
-    const float col = static_cast<float>(i % static_cast<size_t>(columns));
-    const float row = static_cast<float>(i / static_cast<size_t>(columns));
-    rect->SetAnchoredPosition(from->AnchoredPosition() +
-                              engine::Vec2(col * (size.x + GAP), -row * (size.y + GAP)));
-}
-
-}  // namespace
-
 void ShopWindow::InitCtrl() {
     itemPrefab = Util::GetChildControl<engine::GameObject>(&GetGameObject(), "Panel/items/item");
     transListParent = GetTransform().Find("Panel/items");
@@ -52,7 +35,7 @@ void ShopWindow::RefreshList() {
         if (i >= itemProxyList.size()) {
             if (!itemPrefab || !transListParent) return;  // the template lacks the list
             engine::GameObject* entry = engine::Instantiate(*itemPrefab, transListParent.Get(), false);
-            PlaceEntry(*entry, *itemPrefab, i, COLUMNS);
+            Util::PlaceInGrid(*entry, *itemPrefab, i, COLUMNS, 20.0f);
             itemProxyList.push_back(std::make_unique<ShopItemView>(*entry));
         }
         itemProxyList[i]->SetData(items[i]);

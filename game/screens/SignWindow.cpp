@@ -9,23 +9,6 @@
 
 namespace scour {
 
-namespace {
-
-// Entry i sits at the template's place, moved right by its column and down by its row.
-void PlaceEntry(engine::GameObject& entry, const engine::GameObject& prefab, size_t i, int columns) {
-    auto* rect = dynamic_cast<engine::RectTransform*>(&entry.GetTransform());
-    const auto* from = dynamic_cast<const engine::RectTransform*>(&prefab.GetTransform());
-    if (!rect || !from) return;
-    constexpr float GAP = 16.0f;
-    const engine::Vec2 size = from->SizeDelta();
-    const float col = static_cast<float>(i % static_cast<size_t>(columns));
-    const float row = static_cast<float>(i / static_cast<size_t>(columns));
-    rect->SetAnchoredPosition(from->AnchoredPosition() +
-                              engine::Vec2(col * (size.x + GAP), -row * (size.y + GAP)));
-}
-
-}  // namespace
-
 void SignWindow::InitCtrl() {
     dayPrefab = Util::GetChildControl<engine::GameObject>(&GetGameObject(), "panelDay/dayPrefab");
     transListParent = GetTransform().Find("panelDay");
@@ -55,7 +38,7 @@ void SignWindow::RefreshList() {
         if (i >= signProxyList.size()) {
             if (!dayPrefab || !transListParent) return;  // the template lacks the list
             engine::GameObject* entry = engine::Instantiate(*dayPrefab, transListParent.Get(), false);
-            PlaceEntry(*entry, *dayPrefab, i, COLUMNS);
+            Util::PlaceInGrid(*entry, *dayPrefab, i, COLUMNS, 16.0f);
             signProxyList.push_back(std::make_unique<SignItemView>(*entry));
         }
         signProxyList[i]->SetData(days[i]);
