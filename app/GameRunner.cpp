@@ -19,7 +19,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "game/autoplay/AutoPlayer.h"
-#include "game/core/GameStateMgr.h"
+#include "game/flow/GameStateMgr.h"
 #include "game/launch/GameRegistry.h"
 
 namespace app {

@@ -20,7 +20,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/EnumNames.h"
-#include "game/core/GameStateMgr.h"
+#include "game/flow/GameStateMgr.h"
 #include "game/gameplay/PlayerMgr.h"
 
 namespace scour {

@@ -1,8 +1,8 @@
 #include "game/level/LevelMgr.h"
 
 #include "engine/log/Log.h"
-#include "game/core/GameStateMgr.h"
-#include "game/core/LoadSceneMgr.h"
+#include "game/flow/GameStateMgr.h"
+#include "game/flow/LoadSceneMgr.h"
 #include "game/resources/LocalSave.h"
 
 namespace scour {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <ctime>
 
-#include "game/core/TimeMgr.h"
+#include "game/flow/TimeMgr.h"
 
 namespace scour {
 

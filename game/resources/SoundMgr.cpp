@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/time/Time.h"
-#include "game/core/Util.h"
 #include "game/resources/LocalAssetMgr.h"
 
 namespace scour {
@@ -10,7 +9,7 @@ namespace scour {
 engine::AudioSource* SoundMgr::MakeChannel(const char* name) {
     engine::GameObject* go = engine::GameObject::Create(name);
     go->GetTransform().SetParent(&GetTransform(), false);
-    return Util::AddMissingComponent<engine::AudioSource>(*go);
+    return go->AddComponent<engine::AudioSource>();  // a new object: it has none yet
 }
 
 void SoundMgr::Start() {

@@ -4,7 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bus/Send.h"
-#include "game/core/Util.h"
+#include "game/ui/Util.h"
 #include "game/gameplay/PlayerMgr.h"
 #include "game/level/InstantiateMgr.h"
 #include "game/level/LevelMgr.h"

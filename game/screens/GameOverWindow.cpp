@@ -4,7 +4,7 @@
 
 #include "game/analytics/SDKBundle.h"
 #include "game/bus/Send.h"
-#include "game/core/LoadSceneMgr.h"
+#include "game/flow/LoadSceneMgr.h"
 #include "game/level/LevelMgr.h"
 
 namespace scour {

@@ -4,8 +4,8 @@
 
 #include "game/analytics/SDKBundle.h"
 #include "game/bus/Send.h"
-#include "game/core/GameStateMgr.h"
-#include "game/core/Util.h"
+#include "game/flow/GameStateMgr.h"
+#include "game/ui/Util.h"
 #include "game/gameplay/PlayerMgr.h"
 #include "game/level/LevelMgr.h"
 #include "game/screens/SettingWindow.h"

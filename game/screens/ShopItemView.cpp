@@ -1,6 +1,6 @@
 #include "game/screens/ShopItemView.h"
 
-#include "game/core/Util.h"
+#include "game/ui/Util.h"
 #include "game/meta/ShopMgr.h"
 
 namespace scour {

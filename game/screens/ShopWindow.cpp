@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bus/Send.h"
-#include "game/core/Util.h"
+#include "game/ui/Util.h"
 #include "game/meta/ShopMgr.h"
 #include "game/ui/WindowMgr.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/core/Util.h"
+#include "game/ui/Util.h"
 #include "game/meta/SignMgr.h"
 
 namespace scour {

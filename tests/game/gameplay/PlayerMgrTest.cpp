@@ -23,7 +23,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
 #include "game/bus/Send.h"
-#include "game/core/GameStateMgr.h"
+#include "game/flow/GameStateMgr.h"
 #include "game/level/EnviromentMgr.h"
 #include "game/level/LevelMgr.h"
 #include "game/resources/SoundMgr.h"

@@ -12,7 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/FrameLoop.h"
-#include "game/core/Util.h"
+#include "game/ui/Util.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;

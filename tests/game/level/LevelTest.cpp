@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "game/bus/Send.h"
-#include "game/core/GameStateMgr.h"
+#include "game/flow/GameStateMgr.h"
 #include "game/level/EnviromentMgr.h"
 #include "game/level/InstantiateMgr.h"
 #include "game/resources/LocalSave.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/Util.h"
+#include "game/ui/Util.h"
 #include "game/meta/CurrencyMgr.h"
 #include "game/meta/ShopMgr.h"
 #include "game/resources/LocalSave.h"

@@ -1,4 +1,4 @@
-#include "game/core/Util.h"
+#include "game/ui/Util.h"
 
 #include <fmt/format.h>
 

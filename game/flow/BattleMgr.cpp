@@ -1,4 +1,4 @@
-#include "game/level/BattleMgr.h"
+#include "game/flow/BattleMgr.h"
 
 namespace scour {
 

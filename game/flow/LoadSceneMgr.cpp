@@ -1,9 +1,9 @@
-#include "game/core/LoadSceneMgr.h"
+#include "game/flow/LoadSceneMgr.h"
 
 #include "engine/scene/SceneManager.h"
 #include "game/bus/Send.h"
 #include "game/core/CoDelegator.h"
-#include "game/core/GameStateMgr.h"
+#include "game/flow/GameStateMgr.h"
 
 namespace scour {
 

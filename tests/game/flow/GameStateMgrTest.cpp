@@ -1,4 +1,4 @@
-#include "game/core/GameStateMgr.h"
+#include "game/flow/GameStateMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "engine/time/Time.h"
 #include "game/bus/Send.h"
 #include "game/core/CoDelegator.h"
-#include "game/core/LoadSceneMgr.h"
-#include "game/level/BattleMgr.h"
+#include "game/flow/LoadSceneMgr.h"
+#include "game/flow/BattleMgr.h"
 #include "game/screens/BattleWindow.h"
 #include "game/screens/LoadingWindow.h"
 #include "game/screens/MainWindow.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Records that a battle (a level run) has started.
 #include "game/core/Singleton.h"
-#include "game/level/BattleState.h"
+#include "game/flow/BattleState.h"
 
 namespace scour {
 
