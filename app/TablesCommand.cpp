@@ -1,4 +1,4 @@
-// scour tables [--as shop|sign|task] FILE...
+// scour tables [--as shop|sign|task|reward] FILE...
 // Parses design tables the way the game does and prints what it read, one JSON object per line on
 // standard output; the parser's own messages go to standard error as log lines.
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "engine/log/Log.h"
 #include "game/tables/CellText.h"
 #include "game/tables/D2TableMgr.h"
+#include "game/tables/RefReward.h"
 #include "game/tables/RefShop.h"
 #include "game/tables/RefSign.h"
 #include "game/tables/RefTask.h"
@@ -27,14 +28,14 @@ namespace {
 
 using nlohmann::ordered_json;
 
-constexpr const char* kUsage = R"(usage: scour tables [--as shop|sign|task] FILE...
+constexpr const char* kUsage = R"(usage: scour tables [--as shop|sign|task|reward] FILE...
 
 Parses each design table (tab-separated text; line 1: notes, line 2: field names, rows from line 3)
 and prints one JSON line per row in file order: {"row": KEY, "fields": {NAME: VALUE, ...}}.
 The table name in messages is the file name without its extension. Parser messages go to
 standard error.
 
-  --as shop|sign|task   also build the records of that table and print one line per record
+  --as shop|sign|task|reward   also build the records of that table and print one line per record
                         in key order: {"record": {FIELD: VALUE, ...}}
   --help                this text
 
@@ -80,6 +81,14 @@ ordered_json RecordJson(const scour::RefShop& r) {
 }
 ordered_json RecordJson(const scour::RefSign& r) {
     return {{"Day", r.Day}, {"RewardType", scour::EnumName(r.RewardType)}, {"RewardNum", r.RewardNum}};
+}
+ordered_json RecordJson(const scour::RefReward& r) {
+    return {{"Level", r.Level},
+            {"Gold", r.Gold},
+            {"Exp", r.Exp},
+            {"HazardScore", r.HazardScore},
+            {"TimeBonus", r.TimeBonus},
+            {"TimePenalty", r.TimePenalty}};
 }
 ordered_json RecordJson(const scour::RefTask& r) {
     return {{"TaskId", r.TaskId}, {"TaskType", scour::EnumName(r.TaskType)}, {"Condition", r.Condition}};
@@ -177,8 +186,8 @@ int RunTablesCommand(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    if (as && *as != "shop" && *as != "sign" && *as != "task") {
-        engine::Log::Error(fmt::format("tables: --as takes shop, sign or task, not {}", *as));
+    if (as && *as != "shop" && *as != "sign" && *as != "task" && *as != "reward") {
+        engine::Log::Error(fmt::format("tables: --as takes shop, sign, task or reward, not {}", *as));
         return 2;
     }
     if (files.empty()) {
@@ -209,6 +218,8 @@ int RunTablesCommand(const std::vector<std::string>& args) {
             PrintRecords<scour::RefSign>(table);
         else if (as == "task")
             PrintRecords<scour::RefTask>(table);
+        else if (as == "reward")
+            PrintRecords<scour::RefReward>(table);
     }
     std::cout.flush();
     return counter.errors > 0 ? 1 : status;

@@ -169,6 +169,7 @@ void PlayerMgr::InitTexture(const Payload&) {
 }
 
 void PlayerMgr::GameStart() {
+    runStartSeconds = runEndSeconds = engine::Time::Seconds();
     SoundMgr::Instance().PlayMusic("music");
     if (level == 1) StartChangeCaTool("Left", "Daoju_3");
     if (level == 2 || level == 3) StartChangeCaTool("Down", "Daoju_4");
@@ -231,6 +232,11 @@ void PlayerMgr::OnUpdate() {
         PutDownTool();
     }
     if (isFull) ShovelMove();
+}
+
+float PlayerMgr::RunSeconds() const {
+    const float end = isGameOver ? runEndSeconds : engine::Time::Seconds();
+    return end > runStartSeconds ? end - runStartSeconds : 0.0f;
 }
 
 std::string PlayerMgr::ViewName() const {
@@ -613,6 +619,7 @@ void PlayerMgr::GameOver(bool isGameFinish) {
 
 engine::Routine PlayerMgr::COGameOverDelay(bool gameOver) {
     isGameOver = true;
+    runEndSeconds = engine::Time::Seconds();
     if (engine::Transform* tool = currentTool.Get()) {
         if (!IsMopOrShovel(tool)) tool->GetGameObject().SetActive(false);
         Freeze(*tool, engine::FreezeAll & ~engine::FreezePositionY);

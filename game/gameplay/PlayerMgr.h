@@ -77,6 +77,8 @@ class PlayerMgr : public Singleton<PlayerMgr> {
     float waitTime = 1.5f;
     engine::Ref<engine::ParticleSystem> shiningFX;
     engine::RoutineHandle coChangeCa, coBloodDelay, coFlyDie, coGameOverDelay;
+    // Game time (stopped while paused) when the HUD started the run and when its last hazard was done.
+    float runStartSeconds = 0.0f, runEndSeconds = 0.0f;
 
     void Init() { InitMsg(); }
     void InitMsg();
@@ -119,6 +121,11 @@ class PlayerMgr : public Singleton<PlayerMgr> {
     void FinishCheck();
     void GameOver(bool isGameFinish);
     engine::Routine COGameOverDelay(bool gameOver);
+
+    // Stains, flies and pieces of rubbish cleaned in this run.
+    int HazardsCleaned() const { return bloodCount + flyCount + rubbishCount; }
+    // Game seconds from the run's start to its last hazard (to now while it goes on).
+    float RunSeconds() const;
 
     // The active view's camera object name; empty without a camera.
     std::string ViewName() const;

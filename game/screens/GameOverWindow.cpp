@@ -5,7 +5,11 @@
 #include "game/analytics/SDKBundle.h"
 #include "game/bus/Send.h"
 #include "game/flow/LoadSceneMgr.h"
+#include "game/gameplay/PlayerMgr.h"
 #include "game/level/LevelMgr.h"
+#include "game/meta/CurrencyMgr.h"
+#include "game/meta/LevelReward.h"
+#include "game/meta/ScoreMgr.h"
 
 namespace scour {
 
@@ -18,6 +22,12 @@ void GameOverWindow::InitCtrl() {
         btnNext = t->GetGameObject().GetComponent<engine::Button>();
     if (engine::Transform* t = root->Find("lose/btnRestart"))
         btnRestart = t->GetGameObject().GetComponent<engine::Button>();
+    if (engine::Transform* t = root->Find("win/txtScore"))
+        txtScore = t->GetGameObject().GetComponent<engine::Text>();
+    if (engine::Transform* t = root->Find("win/txtBest"))
+        txtBest = t->GetGameObject().GetComponent<engine::Text>();
+    if (engine::Transform* t = root->Find("win/txtGold"))
+        txtGold = t->GetGameObject().GetComponent<AnimText>();
 }
 
 void GameOverWindow::InitMsg() {
@@ -37,6 +47,23 @@ void GameOverWindow::OnGameOver(const Payload& objs) {
     const bool won = Arg(objs, 0).AsBool();
     if (lose) lose->GetGameObject().SetActive(!won);
     if (win) win->GetGameObject().SetActive(won);
+    if (won) ShowWin();
+}
+
+void GameOverWindow::ShowWin() {
+    const int32_t goldBefore = CurrencyMgr::Instance().Gold();
+    const PlayerMgr& run = PlayerMgr::Instance();
+    const std::optional<WinReward> paid =
+        LevelReward::PayWin(LevelMgr::Instance().Level(), run.HazardsCleaned(), run.RunSeconds());
+    ScoreMgr& scores = ScoreMgr::Instance();
+    if (txtScore) txtScore->SetText("SCORE " + std::to_string(paid ? paid->score : 0));
+    if (txtBest) txtBest->SetText("BEST " + std::to_string(scores.BestScore()));
+    if (txtGold) {
+        // From the balance before the win, at once, then counting up to the new one.
+        txtGold->skipAnim = true;
+        txtGold->SetTarget(goldBefore);
+        txtGold->SetTarget(CurrencyMgr::Instance().Gold());
+    }
 }
 
 void GameOverWindow::OnBtnNextClick() {

@@ -1,11 +1,15 @@
 #pragma once
 // The result: the win panel's next button ("Root/win/btnNext") goes on to the next level, the lose
 // panel's restart button ("Root/lose/btnRestart") loads the level again. OnGameOver [won] picks the
-// panel.
+// panel. A win is paid at once (LevelReward: gold, experience and the run's score, from the reward
+// table); the win panel shows the score ("win/txtScore"), the best ("win/txtBest") and counts the gold
+// balance up from what it was ("win/txtGold", an AnimText).
 #include "engine/core/Transform.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/bus/MsgRegistration.h"
+#include "game/ui/AnimText.h"
 #include "game/ui/BaseWindowWrapper.h"
 
 namespace scour {
@@ -17,6 +21,9 @@ class GameOverWindow : public BaseWindowWrapper<GameOverWindow> {
     engine::Ref<engine::Button> btnRestart;
     engine::Ref<engine::Transform> win;
     engine::Ref<engine::Transform> lose;
+    engine::Ref<engine::Text> txtScore;
+    engine::Ref<engine::Text> txtBest;
+    engine::Ref<AnimText> txtGold;
 
     void InitCtrl() override;
     void OnPreOpen() override {}
@@ -24,12 +31,13 @@ class GameOverWindow : public BaseWindowWrapper<GameOverWindow> {
     void InitMsg() override;
     void ClearMsg() override;
 
-    // [0] bool: true when the level was won.
+    // [0] bool: true when the level was won (and paid, see above).
     void OnGameOver(const Payload& objs);
     void OnBtnNextClick();
     void OnBtnRestartClick();
 
   private:
+    void ShowWin();
     std::vector<MsgRegistration> msgs;
 };
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/core/CoDelegator.h"
+#include "game/tables/RefReward.h"
 #include "game/tables/RefShop.h"
 #include "game/tables/RefSign.h"
 #include "game/tables/RefTask.h"
@@ -13,6 +14,7 @@ void RefDataMgr::InitBasic() {
     LoadGeneric<int32_t, RefShop>(RefShop::cacheMap);
     LoadGeneric<int32_t, RefSign>(RefSign::cacheMap);
     LoadGeneric<int32_t, RefTask>(RefTask::cacheMap);
+    LoadGeneric<int32_t, RefReward>(RefReward::cacheMap);
 }
 
 engine::Routine RefDataMgr::Init() {

@@ -2,6 +2,7 @@
 // window to the result window's next button, by the game's own rules; the trace shows the road.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -45,6 +46,13 @@ TEST(Autoplay, TheBuiltInPlayerWinsLevelOneAndGoesOnToLevelTwo) {
     auto p = RunScour({"--data-dir", data.string(), "prefs", "get", "level"});
     EXPECT_EQ(p.exitCode, 0) << p.err;
     EXPECT_EQ(p.out, "2\n");
+
+    // The win was paid: gold and a best score in the store.
+    for (const char* key : {"Gold", "BestScore"}) {
+        auto g = RunScour({"--data-dir", data.string(), "prefs", "get", key});
+        EXPECT_EQ(g.exitCode, 0) << g.err;
+        EXPECT_GT(std::atoi(g.out.c_str()), 0) << key << ": " << g.out;
+    }
 }
 
 TEST(Autoplay, APlayerThatCannotGoOnSaysWhatItWaitedForAndExitsFour) {

@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Paths.h"
 #include "game/core/CoDelegator.h"
+#include "game/tables/RefReward.h"
 #include "game/tables/RefShop.h"
 #include "game/tables/RefSign.h"
 #include "game/tables/RefTask.h"
@@ -36,15 +37,19 @@ class RefDataMgrTest : public ::testing::Test {
     testing_support::TempFolder assets;
 };
 
-TEST_F(RefDataMgrTest, InitBasicLoadsTheShopSignAndTaskTables) {
+TEST_F(RefDataMgrTest, InitBasicLoadsTheShopSignTaskAndRewardTables) {
     assets.Write(
         "refdata/shop.txt",
         "notes\nItemId\tUnLockType\tParam\tDesc\n"
         "1\tNone\t0\tFree\n2\tGold\t300\tCosts {0} gold\n2\tTask\t1\tdropped\nlonely\n3\tTask\t1001\tx\n");
     assets.Write("refdata/sign.txt", "n\nDay\tRewardType\tRewardNum\n1\tCoin\t100\n2\tCoin\t150\n");
     assets.Write("refdata/task.txt", "n\nTaskId\tTaskType\tCondition\n1001\tBestScore\t500\n");
+    assets.Write("refdata/reward.txt",
+                 "n\nLevel\tGold\tExp\tHazardScore\tTimeBonus\tTimePenalty\n1\t50\t60\t100\t600\t10\n");
     LogCapture capture;
     RefDataMgr::Instance().InitBasic();
+    ASSERT_EQ(RefReward::cacheMap.size(), 1u);
+    EXPECT_EQ(RefReward::cacheMap.at(1).Gold, 50);
     ASSERT_EQ(RefShop::cacheMap.size(), 3u);
     EXPECT_EQ(RefShop::cacheMap.at(2).Param, 300);
     EXPECT_EQ(RefShop::cacheMap.at(3).line, 5);
@@ -58,11 +63,12 @@ TEST_F(RefDataMgrTest, InitBasicLoadsTheShopSignAndTaskTables) {
     EXPECT_EQ(lines.front(), "info: LoadTable:<shop> start ...");
     EXPECT_THAT(lines, ::testing::Contains("info: LoadTable:<shop> end !!! cnt:3"));
     EXPECT_THAT(lines, ::testing::Contains("info: LoadTable:<sign> end !!! cnt:2"));
-    EXPECT_EQ(lines.back(), "info: LoadTable:<task> end !!! cnt:1");
+    EXPECT_THAT(lines, ::testing::Contains("info: LoadTable:<task> end !!! cnt:1"));
+    EXPECT_EQ(lines.back(), "info: LoadTable:<reward> end !!! cnt:1");
 }
 
 TEST_F(RefDataMgrTest, TheShippedTablesLoadWithoutAnError) {
-    for (const char* name : {"shop", "sign", "task"})
+    for (const char* name : {"shop", "sign", "task", "reward"})
         assets.Write(std::string("refdata/") + name + ".txt", [&] {
             std::ifstream in(std::string(SCOUR_SOURCE_DIR) + "/assets/refdata/" + name + ".txt",
                              std::ios::binary);
@@ -76,10 +82,13 @@ TEST_F(RefDataMgrTest, TheShippedTablesLoadWithoutAnError) {
     EXPECT_FALSE(RefShop::cacheMap.empty());
     EXPECT_FALSE(RefSign::cacheMap.empty());
     EXPECT_FALSE(RefTask::cacheMap.empty());
+    EXPECT_FALSE(RefReward::cacheMap.empty());
 }
 
 TEST_F(RefDataMgrTest, MissingShopAssetEndsWithACountOfZero) {
     assets.Write("refdata/sign.txt", "n\nDay\tRewardType\tRewardNum\n1\tCoin\t100\n");
+    assets.Write("refdata/reward.txt",
+                 "n\nLevel\tGold\tExp\tHazardScore\tTimeBonus\tTimePenalty\n1\t50\t60\t100\t600\t10\n");
     assets.Write("refdata/task.txt", "n\nTaskId\tTaskType\tCondition\n1001\tBestScore\t500\n");
     LogCapture capture;
     RefDataMgr::Instance().InitBasic();

@@ -1,0 +1,112 @@
+#include "game/meta/LevelReward.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "engine/log/Log.h"
+#include "game/meta/GradeMgr.h"
+#include "game/meta/ScoreMgr.h"
+#include "game/resources/LocalSave.h"
+#include "game/tables/RefReward.h"
+#include "tests/game/meta/MetaTestSupport.h"
+
+namespace scour {
+namespace {
+
+using ::testing::ElementsAre;
+
+class LevelRewardTest : public test::MetaTest {
+  protected:
+    static void LoadShippedTable() {
+        std::ifstream in(std::string(SCOUR_SOURCE_DIR) + "/assets/refdata/reward.txt", std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        RefReward::cacheMap.clear();
+        D2TableMgr::LoadByTable<int32_t, RefReward>(RefReward::cacheMap,
+                                                    D2TableMgr::LoadTableByText("reward", ss.str(), 2, 3));
+    }
+};
+
+TEST_F(LevelRewardTest, TheScoreIsHazardsTimesTheirScorePlusAShrinkingTimeBonus) {
+    RefReward row;
+    row.Gold = 7;
+    row.Exp = 9;
+    row.HazardScore = 100;
+    row.TimeBonus = 600;
+    row.TimePenalty = 10;
+    const struct {
+        int32_t hazards;
+        float seconds;
+        int32_t score;
+    } cases[] = {
+        {8, 0.0f, 1400},    // the whole bonus
+        {8, 12.9f, 1280},   // whole seconds only
+        {8, 60.0f, 800},    // the bonus is gone
+        {8, 5000.0f, 800},  // and never goes below zero
+        {0, 30.0f, 300},    // nothing cleaned: only the bonus
+        {-3, -4.0f, 600},   // nonsense counts and times count as none
+        {8, std::numeric_limits<float>::infinity(), 800},
+        {8, std::numeric_limits<float>::quiet_NaN(), 800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.hazards << " hazards in " << c.seconds << " s");
+        const WinReward r = LevelReward::ForWin(row, c.hazards, c.seconds);
+        EXPECT_EQ(r.score, c.score);
+        EXPECT_EQ(r.gold, 7);
+        EXPECT_EQ(r.exp, 9);
+    }
+}
+
+TEST_F(LevelRewardTest, AWinPaysWhatTheShippedTableSaysAndKeepsTheBest) {
+    LoadShippedTable();
+    LocalSave::SetInt("Gold", 30);  // an earlier run's balance
+    const RefReward& row = *RefReward::GetRef(2);
+    test::BusRecorder bus({SendType::GoldChange, SendType::ScoreChange});
+    const std::optional<WinReward> paid = LevelReward::PayWin(2, 6, 20.5f);
+    ASSERT_TRUE(paid);
+    const int32_t score = 6 * row.HazardScore + std::max(0, row.TimeBonus - 20 * row.TimePenalty);
+    EXPECT_EQ(paid->gold, row.Gold);
+    EXPECT_EQ(paid->score, score);
+    EXPECT_EQ(LocalSave::GetInt("Gold", 0), 30 + row.Gold);
+    EXPECT_EQ(GradeMgr::Instance().CurExp(), row.Exp);
+    EXPECT_EQ(ScoreMgr::Instance().Score(), score);
+    EXPECT_EQ(LocalSave::GetInt("BestScore", 0), score);
+    EXPECT_THAT(
+        bus.Take(),
+        ElementsAre("GoldChange[" + std::to_string(row.Gold) + "," + std::to_string(30 + row.Gold) + "]",
+                    "ScoreChange[" + std::to_string(score) + "," + std::to_string(score) + "]"));
+
+    // A worse second win: gold adds up, the best stays.
+    ASSERT_TRUE(LevelReward::PayWin(2, 1, 500.0f));
+    EXPECT_EQ(LocalSave::GetInt("Gold", 0), 30 + 2 * row.Gold);
+    EXPECT_EQ(LocalSave::GetInt("BestScore", 0), score);
+}
+
+TEST_F(LevelRewardTest, EnoughExperienceRaisesTheStoredGrade) {
+    RefReward::cacheMap.clear();
+    D2TableMgr::LoadByTable<int32_t, RefReward>(
+        RefReward::cacheMap,
+        D2TableMgr::LoadTableByText(
+            "reward", "n\nLevel\tGold\tExp\tHazardScore\tTimeBonus\tTimePenalty\n1\t5\t150\t1\t0\t0\n", 2,
+            3));
+    ASSERT_TRUE(LevelReward::PayWin(1, 1, 1.0f));
+    EXPECT_EQ(LocalSave::GetInt("Grade", 1), 1) << "150 of the 200 the second grade needs";
+    ASSERT_TRUE(LevelReward::PayWin(1, 1, 1.0f));
+    EXPECT_EQ(LocalSave::GetInt("Grade", 1), 2);
+    EXPECT_EQ(GradeMgr::Instance().CurExp(), 100);
+}
+
+TEST_F(LevelRewardTest, ALevelWithoutARowPaysNothingWithTheTablesErrorLine) {
+    RefReward::cacheMap.clear();
+    engine::LogCapture capture;
+    EXPECT_FALSE(LevelReward::PayWin(3, 8, 10.0f));
+    EXPECT_THAT(capture.Messages(engine::LogLevel::Error), ElementsAre("error RefReward key:3"));
+    EXPECT_EQ(LocalSave::GetInt("Gold", 0), 0);
+    EXPECT_EQ(ScoreMgr::Instance().Score(), 0);
+}
+
+}  // namespace
+}  // namespace scour
