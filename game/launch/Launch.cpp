@@ -15,6 +15,7 @@
 #include "game/meta/CurrencyMgr.h"
 #include "game/meta/GradeMgr.h"
 #include "game/meta/ScoreMgr.h"
+#include "game/meta/SettingsMgr.h"
 #include "game/meta/ShopMgr.h"
 #include "game/meta/SignMgr.h"
 #include "game/meta/TaskMgr.h"
@@ -60,6 +61,7 @@ void Launch::InitLogic() {
     ShopMgr::Instance().Init();
     TaskMgr::Instance().Init();
     SignMgr::Instance().Init();
+    SoundMgr::Instance().SetMusicOn(SettingsMgr::Instance().OpenMusic());
 }
 
 void Launch::Update() {

@@ -16,6 +16,7 @@ void SoundMgr::Start() {
     bgSource = MakeChannel("musicBg");
     bgSource->SetLoop(true);
     soundSource = MakeChannel("soundGo");
+    SetMusicVol(1.0f, !musicOn);
 }
 
 void SoundMgr::PlayMusic(const std::string& _name) {
@@ -46,6 +47,11 @@ void SoundMgr::PlaySound(const std::string& _name) {
 
 void SoundMgr::SetMusicVol(float vol, bool close) {
     if (bgSource) bgSource->SetVolume(close ? 0.0f : vol);
+}
+
+void SoundMgr::SetMusicOn(bool on) {
+    musicOn = on;
+    SetMusicVol(1.0f, !on);
 }
 
 void SoundMgr::SetSoundVo(float vol, bool close) {

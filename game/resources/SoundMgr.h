@@ -1,6 +1,7 @@
 #pragma once
 // The sound player: one looping music channel and one effect channel, with a per-effect cool-down
-// that keeps a rapidly repeated effect from stacking. Lives on the startup object.
+// that keeps a rapidly repeated effect from stacking. Lives on the startup object. The music channel
+// is silent while the music is off (SetMusicOn; start-up hands it the player's setting).
 #include <string>
 #include <unordered_map>
 
@@ -18,6 +19,9 @@ class SoundMgr : public SingletonBehaviour<SoundMgr> {
     void PlaySound(const std::string& _name);
     void SetMusicVol(float vol, bool close);
     void SetSoundVo(float vol, bool close);
+    // The music channel at full volume, or silent while off; kept for a channel made later.
+    void SetMusicOn(bool on);
+    bool MusicOn() const { return musicOn; }
 
     engine::Ref<engine::AudioSource> soundSource;
     engine::Ref<engine::AudioSource> bgSource;
@@ -25,6 +29,7 @@ class SoundMgr : public SingletonBehaviour<SoundMgr> {
     float playCD = 0.1f;
 
   private:
+    bool musicOn = true;
     engine::AudioSource* MakeChannel(const char* name);
 };
 

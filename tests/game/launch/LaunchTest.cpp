@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/scene/SceneManager.h"
 #include "game/core/CoDelegator.h"
+#include "game/resources/LocalSave.h"
 #include "game/resources/SoundMgr.h"
 #include "tests/support/TestWorld.h"
 
@@ -103,6 +104,23 @@ TEST_F(LaunchTest, TheStartupObjectCarriesOneOfEachAndSurvivesASceneLoad) {
 
     world.Step(10);
     EXPECT_TRUE(done) << "a routine on CoDelegator goes on across the load";
+}
+
+TEST_F(LaunchTest, MusicTurnedOffInAnEarlierRunStaysSilent) {
+    LocalSave::SetBool("OpenMusic", false);  // what the earlier run saved
+    ASSERT_NE(LoadStartup(), nullptr);
+    world.Step(2);
+    ASSERT_NE(SoundMgr::Instance().bgSource, nullptr);
+    EXPECT_FALSE(SoundMgr::Instance().MusicOn());
+    EXPECT_FLOAT_EQ(SoundMgr::Instance().bgSource->Volume(), 0.0f);
+}
+
+TEST_F(LaunchTest, MusicPlaysOnAFreshStore) {
+    ASSERT_NE(LoadStartup(), nullptr);
+    world.Step(2);
+    ASSERT_NE(SoundMgr::Instance().bgSource, nullptr);
+    EXPECT_TRUE(SoundMgr::Instance().MusicOn());
+    EXPECT_FLOAT_EQ(SoundMgr::Instance().bgSource->Volume(), 1.0f);
 }
 
 TEST_F(LaunchTest, ASecondLaunchDestroysItselfWithoutRunningTheStartUp) {

@@ -107,6 +107,22 @@ TEST_F(SoundMgrTest, ChannelsAreChildrenMadeBeforeTheFirstFrame) {
     EXPECT_FLOAT_EQ(sound->playCD, 0.1f);
 }
 
+TEST_F(SoundMgrTest, MusicOffSilencesTheMusicChannelOnlyAndHoldsForAChannelMadeLater) {
+    sound->SetMusicOn(false);  // before the channels exist
+    world.Step();
+    ASSERT_TRUE(sound->bgSource && sound->soundSource);
+    EXPECT_FLOAT_EQ(sound->bgSource->Volume(), 0.0f);
+    EXPECT_FLOAT_EQ(sound->soundSource->Volume(), 1.0f) << "effects are not music";
+    sound->PlayMusic("theme");
+    ASSERT_FALSE(device->starts.empty());
+    EXPECT_FLOAT_EQ(device->starts.back().volume, 0.0f) << "the music starts silent";
+    sound->SetMusicOn(true);
+    EXPECT_FLOAT_EQ(sound->bgSource->Volume(), 1.0f);
+    sound->SetMusicOn(false);
+    EXPECT_FLOAT_EQ(sound->bgSource->Volume(), 0.0f) << "at once, while it plays";
+    EXPECT_TRUE(sound->bgSource->IsPlaying());
+}
+
 TEST_F(SoundMgrTest, AnEffectRepeatedWithinTheCoolDownIsSkippedPerName) {
     world.Step();
     const float t0 = engine::Time::Seconds();
