@@ -100,6 +100,7 @@ void PlayerMgr::OnGameStart(const Payload&) {
     isGetTool = false;
     isTapToStart = true;
     isGameOver = false;
+    pressOnPause = false;
     bloodCount = flyCount = rubbishCount = currentRubbish = 0;
     wetList.clear();
     isBloodCleanFinish = isFlyCleanFinish = isRubbishFinish = false;
@@ -181,6 +182,13 @@ void PlayerMgr::GetOverCheck() {
 
 void PlayerMgr::OnUpdate() {
     if (isTapToStart || isGameOver) return;
+    // Paused: the pointer works the pause window, not the room.
+    if (engine::Time::TimeScale() <= 0.0f) return;
+    if (engine::Input::GetMouseButtonDown(0)) pressOnPause = OverPauseButton();
+    if (pressOnPause) {
+        if (!engine::Input::GetMouseButton(0)) pressOnPause = false;
+        return;
+    }
     const engine::Vec2 pointer = engine::Input::MousePosition();
     if (engine::Input::GetMouseButtonDown(0)) {
         lastPos = pointer;
@@ -325,6 +333,17 @@ void PlayerMgr::GetOverUI(engine::GameObject& canvasObject) {
     }
     isGetTool = true;
     Send::SendMsg(SendType::GetTool);
+}
+
+bool PlayerMgr::OverPauseButton() const {
+    if (!canvas) return false;
+    engine::EventSystem* events = engine::EventSystem::Current();
+    if (!events) return false;
+    const engine::Transform& hud = canvas->GetGameObject().GetTransform();
+    for (const auto& r : events->RaycastAll(engine::Input::MousePosition()))
+        if (r.gameObject && r.gameObject->GetTransform().IsChildOf(hud))
+            return r.gameObject->Name() == PAUSE_BUTTON;
+    return false;
 }
 
 void PlayerMgr::ShowShovel() {

@@ -77,6 +77,10 @@ class PlayerMgr : public Singleton<PlayerMgr> {
     float waitTime = 1.5f;
     engine::Ref<engine::ParticleSystem> shiningFX;
     engine::RoutineHandle coChangeCa, coBloodDelay, coFlyDie, coGameOverDelay;
+    // A press that began on the HUD's pause button belongs to the button: the hand does nothing
+    // until it is let go.
+    static constexpr const char* PAUSE_BUTTON = "btnPause";
+    bool pressOnPause = false;
     // Game time (stopped while paused) when the HUD started the run and when its last hazard was done.
     float runStartSeconds = 0.0f, runEndSeconds = 0.0f;
 
@@ -99,6 +103,8 @@ class PlayerMgr : public Singleton<PlayerMgr> {
     // Tools.
     void ChangeTools(const std::string& name);
     void GetOverUI(engine::GameObject& canvasObject);
+    // Whether the topmost UI element under the pointer is the HUD's pause button.
+    bool OverPauseButton() const;
     void ShowShovel();
     void PutDownTool();
     engine::Routine ChangeCaTool(std::string name, std::string tool);

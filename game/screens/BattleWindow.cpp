@@ -8,6 +8,8 @@
 #include "game/gameplay/PlayerMgr.h"
 #include "game/level/InstantiateMgr.h"
 #include "game/level/LevelMgr.h"
+#include "game/screens/PauseWindow.h"
+#include "game/ui/WindowMgr.h"
 
 namespace scour {
 
@@ -34,6 +36,7 @@ void BattleWindow::InitCtrl() {
     sprite = Child<engine::Image>(go, "Root/lajitongdonghau/Image");
     rubbish = Child<engine::Animator>(go, "Root/lajitongdonghau");
     sprite1 = Child<engine::Image>(go, "Root/lajitongdonghau/Image1");
+    btnPause = Child<engine::Button>(go, "Root/btnPause");
 }
 
 void BattleWindow::OnPreOpen() {
@@ -58,6 +61,7 @@ void BattleWindow::InitMsg() {
     listen.operator()<&BattleWindow::OnBtnDownClick>(btnDown);
     listen.operator()<&BattleWindow::OnBtnLeftClick>(btnLeft);
     listen.operator()<&BattleWindow::OnBtnRightClick>(btnRight);
+    listen.operator()<&BattleWindow::OnBtnPauseClick>(btnPause);
     msgs.push_back(Send::Register(SendType::GetTool, BroadcastCallBack::Of<&BattleWindow::GetTool>(this)));
     msgs.push_back(
         Send::Register(SendType::PutDownTool, BroadcastCallBack::Of<&BattleWindow::PutDownTool>(this)));
@@ -83,7 +87,17 @@ void BattleWindow::ClearMsg() {
     unlisten.operator()<&BattleWindow::OnBtnDownClick>(btnDown);
     unlisten.operator()<&BattleWindow::OnBtnLeftClick>(btnLeft);
     unlisten.operator()<&BattleWindow::OnBtnRightClick>(btnRight);
+    unlisten.operator()<&BattleWindow::OnBtnPauseClick>(btnPause);
     msgs.clear();  // in the order they were registered
+}
+
+void BattleWindow::OnBtnPauseClick() {
+    WindowMgr::Instance().OpenWindow<PauseWindow>();
+}
+
+void BattleWindow::OnApplicationPause(bool pause) {
+    if (!pause || !hasOpen) return;
+    if (!WindowMgr::Instance().IsOpen("PauseWindow")) WindowMgr::Instance().OpenWindow<PauseWindow>();
 }
 
 void BattleWindow::SetShown(const engine::Ref<engine::Button>& b, bool shown) {

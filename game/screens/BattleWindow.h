@@ -1,7 +1,8 @@
 #pragma once
 // The in-level HUD: the level label, five tool buttons, four direction buttons that switch the view
 // (ChangeCa), and the rubbish bin that shows what the shovel emptied into it. Opening it announces
-// its canvas (GetCanvas) and starts the level run.
+// its canvas (GetCanvas) and starts the level run. The pause button ("Root/btnPause", top right)
+// opens PauseWindow, and so does losing the focus while the level runs.
 //
 // Direction buttons (Up, Xia = down, Zuo = left, You = right; the template starts with Up, Xia and
 // Zuo shown and You hidden). "toggle" flips the button's own active flag:
@@ -38,6 +39,7 @@ class BattleWindow : public BaseWindowWrapper<BattleWindow> {
     engine::Ref<engine::Image> sprite;
     engine::Ref<engine::Animator> rubbish;  // the bin; its animation states are "Throw" and "Two"
     engine::Ref<engine::Image> sprite1;
+    engine::Ref<engine::Button> btnPause;
 
     // The bin animation last asked for ("Throw" or "Two"; empty before the first), and how many times.
 
@@ -53,6 +55,8 @@ class BattleWindow : public BaseWindowWrapper<BattleWindow> {
     void OnBtnDownClick();
     void OnBtnLeftClick();
     void OnBtnRightClick();
+    void OnBtnPauseClick();
+    void OnApplicationPause(bool pause) override;
     void OnBtnPropClick1() {}
     void OnBtnPropClick2() {}
     void OnBtnPropClick3() {}

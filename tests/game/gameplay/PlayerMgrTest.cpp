@@ -17,11 +17,15 @@
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/bus/Send.h"
 #include "game/flow/GameStateMgr.h"
 #include "game/level/EnviromentMgr.h"
@@ -33,6 +37,7 @@ namespace scour {
 namespace {
 
 using engine::GameObject;
+using engine::Vec2;
 using engine::Vec3;
 
 // A room's four view cameras, all looking along +Z from z = 0.
@@ -238,6 +243,73 @@ TEST_F(PlayerMgrTest, ARunStartsWithItsToolsHiddenAndIgnoresThePointerUntilTheSt
     engine::Input::PointerUp({360, 640});
     pm.OnUpdate();
     EXPECT_EQ(heard.putDown, 1);
+}
+
+// A HUD canvas with a pause button in its top right corner (720 x 1280, y up).
+GameObject& HudWithPauseButton() {
+    engine::Screen::SetSize(720, 1280);
+    GameObject* hud = GameObject::Create<engine::RectTransform>("Hud");
+    hud->AddComponent<engine::Canvas>();
+    GameObject* pause = GameObject::Create<engine::RectTransform>(PlayerMgr::PAUSE_BUTTON);
+    pause->GetTransform().SetParent(&hud->GetTransform(), false);
+    auto& r = static_cast<engine::RectTransform&>(pause->GetTransform());
+    r.SetAnchorMin(Vec2(0));
+    r.SetAnchorMax(Vec2(0));
+    r.SetSizeDelta({96, 96});
+    r.SetAnchoredPosition({656, 1216});
+    pause->AddComponent<engine::Image>();
+    return *hud;
+}
+
+TEST_F(PlayerMgrTest, APressOnThePauseButtonNeitherShowsNorMovesTheToolInTheHand) {
+    GameObject& hud = HudWithPauseButton();
+    StartRun(1);
+    Send::SendMsg(SendType::GetCanvas, {hud.GetComponent<engine::Canvas>()});
+    pm.ChangeTools("Daoju_2");
+    const Vec3 before = pm.sponge->Position();
+    const int putDowns = heard.putDown;
+    for (const Vec2 at : {Vec2{656, 1216}, Vec2{620, 1190}, Vec2{300, 600}}) {  // down, then away
+        engine::Input::BeginFrame();
+        if (at == Vec2{656, 1216})
+            engine::Input::PointerDown(at);
+        else
+            engine::Input::PointerMove(at);
+        test::TestWorld::Step();
+        pm.OnUpdate();
+        EXPECT_FALSE(pm.sponge->GetGameObject().ActiveSelf());
+        ExpectNear(pm.sponge->Position(), before, "the sponge stays where it was handed over");
+    }
+    engine::Input::BeginFrame();
+    engine::Input::PointerUp({300, 600});
+    pm.OnUpdate();
+    EXPECT_EQ(heard.putDown, putDowns) << "nothing to put down";
+
+    // The next press in the room works as before.
+    engine::Input::BeginFrame();
+    engine::Input::PointerDown({360, 640});
+    pm.OnUpdate();
+    EXPECT_TRUE(pm.sponge->GetGameObject().ActiveSelf());
+    engine::Input::BeginFrame();
+    engine::Input::PointerUp({360, 640});
+    pm.OnUpdate();
+}
+
+TEST_F(PlayerMgrTest, WhileTheTimeStandsStillThePointerDoesNotReachTheRoom) {
+    StartRun(1);
+    pm.ChangeTools("Daoju_2");
+    engine::Time::SetTimeScale(0.0f);
+    engine::Input::BeginFrame();
+    engine::Input::PointerDown({360, 640});
+    pm.OnUpdate();
+    EXPECT_FALSE(pm.sponge->GetGameObject().ActiveSelf());
+    engine::Input::BeginFrame();
+    engine::Input::PointerUp({360, 640});
+    pm.OnUpdate();
+    engine::Time::SetTimeScale(1.0f);
+    engine::Input::BeginFrame();
+    engine::Input::PointerDown({360, 640});
+    pm.OnUpdate();
+    EXPECT_TRUE(pm.sponge->GetGameObject().ActiveSelf());
 }
 
 TEST_F(PlayerMgrTest, TheMopComesWithTheShovelAndLeavesTheHandWhenPutDown) {
