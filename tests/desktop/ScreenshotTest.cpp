@@ -86,6 +86,46 @@ TEST_F(Screenshot, TheTitleShowsTheStartButtonWhereItsLayoutPutsIt) {
     EXPECT_FALSE(Near(p.At(60, 1280 - 300), {51, 173, 92}, 8)) << "left of the button is the room";
 }
 
+TEST_F(Screenshot, TheTitlesShopSignInAndSettingsAndThePauseOpenOverTheGame) {
+    // Each window's panel is (0.14, 0.17, 0.23) at 0.96 over the dimmed room; a point inside its left
+    // edge, clear of its entries, shows it. The settings and the pause show their first button too.
+    const std::array<int, 3> panel{36, 43, 59};
+    const struct {
+        const char* name;
+        const char* clicks;
+        int x, y;                   // on the panel (pixels, y down)
+        int bx, by;                 // on a button, or -1
+        std::array<int, 3> button;  // its colour
+    } windows[] = {
+        {"shop", "wait-state Main\nclick-ui btnShop\n", 45, 640, -1, -1, {}},
+        {"sign", "wait-state Main\nclick-ui btnSign\n", 45, 640, -1, -1, {}},
+        {"settings", "wait-state Main\nclick-ui btnSetting\n", 80, 640, 170, 600, {51, 115, 191}},
+        {"pause",
+         "wait-state Main\nclick-ui btnStart\nwait-state Battle\nwait 30\nclick-ui btnPause\n",
+         90,
+         640,
+         170,
+         3 + 640 - 380 + 240,
+         {51, 173, 92}},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        const auto script =
+            folder.Write(std::string("win-") + w.name + ".txt", std::string(w.clicks) + "wait 60\nquit\n");
+        const auto shot = Shot(std::string("window-") + w.name + ".png");
+        auto args = Base();
+        args.insert(args.end(), {"--input", script.string(), "--screenshot", shot.string()});
+        auto r = RunScour(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        for (const auto& l : r.ErrLines()) EXPECT_NE(l.rfind("error:", 0), 0u) << l;
+        const Picture p = LoadPng(shot);
+        ASSERT_EQ(p.w, 720);
+        EXPECT_TRUE(Near(p.At(w.x, w.y), panel, 12)) << "the panel";
+        EXPECT_FALSE(Near(p.At(5, 640), panel, 12)) << "beside the panel is the dimmed room";
+        if (w.bx >= 0) EXPECT_TRUE(Near(p.At(w.bx, w.by), w.button, 12)) << "the first button";
+    }
+}
+
 TEST_F(Screenshot, EachDirectionButtonShowsADifferentViewOfTheRoom) {
     // After the start button the HUD shows the room through "NormalCa"; each direction button switches
     // to its view (Up, Xia: down, Zuo: left; You, shown in the left view, goes back to the front view).
