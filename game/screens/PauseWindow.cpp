@@ -1,10 +1,10 @@
 #include "game/screens/PauseWindow.h"
 
 #include "engine/time/Time.h"
-#include "game/core/LoadSceneMgr.h"
-#include "game/core/Util.h"
+#include "game/flow/LoadSceneMgr.h"
 #include "game/level/LevelMgr.h"
 #include "game/screens/SettingWindow.h"
+#include "game/ui/Util.h"
 #include "game/ui/WindowMgr.h"
 
 namespace scour {

@@ -1,8 +1,8 @@
 #include "game/screens/SettingWindow.h"
 
-#include "game/core/Util.h"
 #include "game/meta/SettingsMgr.h"
 #include "game/resources/SoundMgr.h"
+#include "game/ui/Util.h"
 
 namespace scour {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
-#include "game/core/GameStateMgr.h"
+#include "game/flow/GameStateMgr.h"
 #include "game/level/LevelMgr.h"
 #include "game/screens/BattleWindow.h"
 #include "game/screens/SettingWindow.h"
