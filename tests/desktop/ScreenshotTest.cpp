@@ -122,7 +122,9 @@ TEST_F(Screenshot, TheTitlesShopSignInAndSettingsAndThePauseOpenOverTheGame) {
         ASSERT_EQ(p.w, 720);
         EXPECT_TRUE(Near(p.At(w.x, w.y), panel, 12)) << "the panel";
         EXPECT_FALSE(Near(p.At(5, 640), panel, 12)) << "beside the panel is the dimmed room";
-        if (w.bx >= 0) EXPECT_TRUE(Near(p.At(w.bx, w.by), w.button, 12)) << "the first button";
+        if (w.bx >= 0) {
+            EXPECT_TRUE(Near(p.At(w.bx, w.by), w.button, 12)) << "the first button";
+        }
     }
 }
 
