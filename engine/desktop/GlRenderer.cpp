@@ -69,7 +69,8 @@ void main() {
 // The surface's colour, lit per vertex (directional light on flat faces is the same as per pixel),
 // times its texture when it has one: untextured surfaces skip the texture fetch, the costliest part of
 // a pixel on a software renderer.
-constexpr const char* MESH_FS = R"(#version 330 core
+// Meshes and UI rectangles share it (0 in uTextured: plain colour, no texture sample).
+constexpr const char* TINTED_FS = R"(#version 330 core
 in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uTexture;
@@ -94,20 +95,6 @@ void main() {
     vUv = aUv;
     vColor = aColor;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* UI_FS = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-uniform int uTextured;  // 0: plain rectangles, no texture sample
-out vec4 fragColor;
-void main() {
-    if (uTextured == 1)
-        fragColor = texture(uTexture, vUv) * vColor;
-    else
-        fragColor = vColor;
 }
 )";
 
@@ -247,8 +234,8 @@ struct GlRenderer::State {
 };
 
 GlRenderer::GlRenderer(const std::string& fontFile) : s(std::make_unique<State>()) {
-    s->meshProgram = Link(MESH_VS, MESH_FS);
-    s->uiProgram = Link(UI_VS, UI_FS);
+    s->meshProgram = Link(MESH_VS, TINTED_FS);
+    s->uiProgram = Link(UI_VS, TINTED_FS);
     s->particleProgram = Link(PARTICLE_VS, PARTICLE_FS);
     s->uParticleView = glGetUniformLocation(s->particleProgram, "uView");
     s->uParticleProj = glGetUniformLocation(s->particleProgram, "uProj");
