@@ -150,7 +150,7 @@ int RunCommandLine(int argc, char** argv) {
     }
 
     CLI::App cli{
-        "Scour: wipe the rooms clean.\n\nTools: scour tables [--as shop|sign|task|reward] FILE...   "
+        "Scour: wipe the rooms clean.\n\nTools: scour tables [--as shop|sign|task|reward|look] FILE...   "
         "scour prefs list|get KEY|set KEY TYPE VALUE|reset   scour check-level [N...]   scour analytics",
         "scour"};
     GameOptions o;

@@ -1,4 +1,4 @@
-// scour tables [--as shop|sign|task|reward] FILE...
+// scour tables [--as shop|sign|task|reward|look] FILE...
 // Parses design tables the way the game does and prints what it read, one JSON object per line on
 // standard output; the parser's own messages go to standard error as log lines.
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "engine/log/Log.h"
 #include "game/tables/CellText.h"
 #include "game/tables/D2TableMgr.h"
+#include "game/tables/RefLook.h"
 #include "game/tables/RefReward.h"
 #include "game/tables/RefShop.h"
 #include "game/tables/RefSign.h"
@@ -28,14 +29,15 @@ namespace {
 
 using nlohmann::ordered_json;
 
-constexpr const char* kUsage = R"(usage: scour tables [--as shop|sign|task|reward] FILE...
+constexpr const char* kUsage = R"(usage: scour tables [--as shop|sign|task|reward|look] FILE...
 
 Parses each design table (tab-separated text; line 1: notes, line 2: field names, rows from line 3)
 and prints one JSON line per row in file order: {"row": KEY, "fields": {NAME: VALUE, ...}}.
 The table name in messages is the file name without its extension. Parser messages go to
 standard error.
 
-  --as shop|sign|task|reward   also build the records of that table and print one line per record
+  --as shop|sign|task|reward|look
+                        also build the records of that table and print one line per record
                         in key order: {"record": {FIELD: VALUE, ...}}
   --help                this text
 
@@ -89,6 +91,17 @@ ordered_json RecordJson(const scour::RefReward& r) {
             {"HazardScore", r.HazardScore},
             {"TimeBonus", r.TimeBonus},
             {"TimePenalty", r.TimePenalty}};
+}
+ordered_json RecordJson(const scour::RefLook& r) {
+    auto hex = [](const engine::Color& c) {
+        return fmt::format("#{:02X}{:02X}{:02X}", static_cast<int>(c.r * 255.0f + 0.5f),
+                           static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f));
+    };
+    return {{"ItemId", r.ItemId},
+            {"Name", r.Name},
+            {"Soft", hex(r.Soft)},
+            {"Scourer", hex(r.Scourer)},
+            {"Pattern", r.Pattern}};
 }
 ordered_json RecordJson(const scour::RefTask& r) {
     return {{"TaskId", r.TaskId}, {"TaskType", scour::EnumName(r.TaskType)}, {"Condition", r.Condition}};
@@ -186,8 +199,8 @@ int RunTablesCommand(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    if (as && *as != "shop" && *as != "sign" && *as != "task" && *as != "reward") {
-        engine::Log::Error(fmt::format("tables: --as takes shop, sign, task or reward, not {}", *as));
+    if (as && *as != "shop" && *as != "sign" && *as != "task" && *as != "reward" && *as != "look") {
+        engine::Log::Error(fmt::format("tables: --as takes shop, sign, task, reward or look, not {}", *as));
         return 2;
     }
     if (files.empty()) {
@@ -220,6 +233,8 @@ int RunTablesCommand(const std::vector<std::string>& args) {
             PrintRecords<scour::RefTask>(table);
         else if (as == "reward")
             PrintRecords<scour::RefReward>(table);
+        else if (as == "look")
+            PrintRecords<scour::RefLook>(table);
     }
     std::cout.flush();
     return counter.errors > 0 ? 1 : status;

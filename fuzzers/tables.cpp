@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "game/tables/D2TableMgr.h"
+#include "game/tables/RefLook.h"
 #include "game/tables/RefReward.h"
 #include "game/tables/RefShop.h"
 #include "game/tables/RefSign.h"
@@ -83,16 +84,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::map<int32_t, RefSign> sign;
     std::map<int32_t, RefTask> task;
     std::map<int32_t, RefReward> reward;
+    std::map<int32_t, RefLook> look;
     std::map<std::string, RefFuzz> byText;
     std::map<TaskType, RefFuzz> byEnum;
     D2TableMgr::LoadByTable<int32_t, RefShop>(shop, table);
     D2TableMgr::LoadByTable<int32_t, RefSign>(sign, table);
     D2TableMgr::LoadByTable<int32_t, RefTask>(task, table);
     D2TableMgr::LoadByTable<int32_t, RefReward>(reward, table);
+    D2TableMgr::LoadByTable<int32_t, RefLook>(look, table);
     D2TableMgr::LoadByTable<std::string, RefFuzz>(byText, table);
     D2TableMgr::LoadByTable<TaskType, RefFuzz>(byEnum, table);
     FUZZ_CHECK(shop.size() <= table.Size() && sign.size() <= table.Size() && task.size() <= table.Size() &&
-               reward.size() <= table.Size());
+               reward.size() <= table.Size() && look.size() <= table.Size());
 
     // Other header and content lines: the first byte picks them.
     if (size > 0) {

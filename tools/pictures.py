@@ -269,3 +269,93 @@ def peel_picture(size=64):
     c.ellipse(s * 0.5, s * 0.5, s * 0.12, s * 0.14, yellow)
     c.line(s * 0.5, s * 0.38, s * 0.5, s * 0.24, s * 0.03, s * 0.025, (0.4, 0.3, 0.12, 1.0))
     return c
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Sponge patterns: white with pale grey marks and a faint speckle of pores, so that the sponge's colour
+# tints them (the marks come out a shade darker than the body). Each tiles at its edges.
+# ---------------------------------------------------------------------------------------------------------
+
+MARK = (0.66, 0.66, 0.66, 1.0)
+
+
+def _pores(c, seed):
+    rng = random.Random(seed)
+    for _ in range(c.w * c.h // 24):
+        x, y = rng.randrange(c.w), rng.randrange(c.h)
+        c.blend(x, y, (0.82, 0.82, 0.82, 1.0), rng.uniform(0.3, 0.8))
+
+
+def _pattern_canvas(seed, size):
+    c = Canvas(size, (1.0, 1.0, 1.0, 1.0))
+    _pores(c, seed)
+    return c
+
+
+def dots_pattern(size=64):
+    c = _pattern_canvas(11, size)
+    step = size / 4
+    for j in range(5):
+        for i in range(5):
+            off = step / 2 if j % 2 else 0.0
+            c.ellipse(i * step + off, j * step, step * 0.22, step * 0.22, MARK)
+    return c
+
+
+def stripes_pattern(size=64):
+    c = _pattern_canvas(12, size)
+    band = size / 8
+    for y in range(size):
+        for x in range(size):
+            t = ((x + y) % (2 * band)) / band  # diagonal bands; 2 * band divides size, so it tiles
+            c.blend(x, y, MARK, min(1.0, max(0.0, (1.0 - abs(t - 1.0) * 2.0) * 2.0)))
+    return c
+
+
+def checks_pattern(size=64):
+    c = _pattern_canvas(13, size)
+    cell = size // 4
+    for y in range(size):
+        for x in range(size):
+            if ((x // cell) + (y // cell)) % 2:
+                c.blend(x, y, MARK, 0.8)
+    return c
+
+
+def waves_pattern(size=64):
+    c = _pattern_canvas(14, size)
+    rows = 4
+    for k in range(rows):
+        base = (k + 0.5) * size / rows
+        for x in range(size):
+            yc = base + math.sin(x / size * 2 * math.pi * 2) * size / rows * 0.25
+            for y in range(int(yc - 5), int(yc + 6)):
+                c.blend(x, y % size, MARK, 2.2 - abs(y - yc))
+    return c
+
+
+def stars_pattern(size=64):
+    c = _pattern_canvas(15, size)
+    step = size / 2
+    for j in range(3):
+        for i in range(3):
+            cx, cy = i * step + (step / 2 if j % 2 else 0.0), j * step
+            r_out, r_in = step * 0.28, step * 0.12
+            for y in range(int(cy - r_out) - 1, int(cy + r_out) + 2):
+                for x in range(int(cx - r_out) - 1, int(cx + r_out) + 2):
+                    dx, dy = x - cx, y - cy
+                    ang = math.atan2(dy, dx) - math.pi / 2
+                    # a five-pointed star's edge radius at this angle
+                    k = (ang % (2 * math.pi / 5)) / (2 * math.pi / 5)
+                    edge = r_in + (r_out - r_in) * abs(1 - 2 * k)
+                    c.blend(x % size, y % size, MARK, edge - math.hypot(dx, dy) + 0.5)
+    return c
+
+
+SPONGE_PATTERNS = {
+    "Dots": dots_pattern,
+    "Stripes": stripes_pattern,
+    "Checks": checks_pattern,
+    "Waves": waves_pattern,
+    "Stars": stars_pattern,
+}

@@ -16,6 +16,8 @@ It writes
                                          "Trigger" (the pan's trigger volume) and "Object" (empty)
     assets/Prefab/Image/<item>.json      a sprite of each item the shovel can throw away
     assets/textures/Image/<item>.png     those sprites' pictures
+    assets/textures/Sponge/<pattern>.png the patterns the shop's sponge looks print on its body
+                                         (the look table, assets/refdata/look.txt, names them)
 
 Each tool is modelled in the axes the game holds it in, so that it reads right in the hand: the game
 turns the watering can to (-120, -170, 70) (its spout, local +X, then points ahead and down), the spray
@@ -293,6 +295,8 @@ def outputs():
     for name, paint in ITEM_PICTURES.items():
         files[f"assets/Prefab/Image/{name}.json"] = (dumps(picture_template(name)) + "\n").encode()
         files[f"assets/textures/Image/{name}.png"] = paint().to_png()
+    for name, paint in pictures.SPONGE_PATTERNS.items():
+        files[f"assets/textures/Sponge/{name}.png"] = paint().to_png()
     return files
 
 

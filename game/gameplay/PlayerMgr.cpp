@@ -20,13 +20,13 @@
 #include "game/bus/Send.h"
 #include "game/core/CoDelegator.h"
 #include "game/flow/GameStateMgr.h"
-#include "game/ui/Util.h"
 #include "game/gameplay/ToolFollow.h"
 #include "game/gameplay/TriggerProxy.h"
 #include "game/level/EnviromentMgr.h"
 #include "game/level/InstantiateMgr.h"
 #include "game/level/LevelMgr.h"
 #include "game/resources/SoundMgr.h"
+#include "game/ui/Util.h"
 
 namespace scour {
 
@@ -112,6 +112,11 @@ void PlayerMgr::OnGameStart(const Payload&) {
     SpawnTools();
 }
 
+void PlayerMgr::SetSpongeLook(const SpongeLook& look) {
+    spongeLook = look;
+    if (sponge) look.ApplyTo(*sponge);
+}
+
 void PlayerMgr::SpawnTools() {
     auto spawn = [](const char* name) -> engine::Transform* {
         engine::GameObject* go = InstantiateMgr::Instance().GetObject("Tool", name);
@@ -137,6 +142,7 @@ void PlayerMgr::SpawnTools() {
     sponAnim = {};
     if (sponge) {
         sponAnim = sponge->GetGameObject().GetComponent<engine::Animator>();
+        if (spongeLook) spongeLook->ApplyTo(*sponge);
         proxyOf(*sponge)->onTriggerStay += [this](engine::Collider& c) { OnSpongeTriggerStay(c); };
     }
     insecticide = spawn("Shachongji");

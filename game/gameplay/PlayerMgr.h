@@ -14,6 +14,7 @@
 // Tools are told apart by their instance names ("penhu(Clone)" ...), views by the active camera's
 // object name ("NormalCa", "UpCa", "LeftCa", "DownCa").
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "engine/routine/Routine.h"
 #include "game/bus/Value.h"
 #include "game/core/Singleton.h"
+#include "game/gameplay/SpongeLook.h"
 #include "game/gameplay/TextureWiper.h"
 #include "game/gameplay/ToolPlacement.h"
 
@@ -91,6 +93,10 @@ class PlayerMgr : public Singleton<PlayerMgr> {
 
     // Message handlers.
     void OnGameStart(const Payload& objs);
+    // The look every sponge takes from now on, the one in the room at once; until one is given the
+    // sponge keeps its template's colours.
+    void SetSpongeLook(const SpongeLook& look);
+    const std::optional<SpongeLook>& GetSpongeLook() const { return spongeLook; }
     void GetCanvas(const Payload& objs);
     void InitTexture(const Payload& objs);
     void GetImgPos(const Payload& objs);
@@ -147,6 +153,7 @@ class PlayerMgr : public Singleton<PlayerMgr> {
 
     void StartChangeCaTool(const std::string& view, const std::string& tool);
     void SpawnTools();
+    std::optional<SpongeLook> spongeLook;
     void ApplyToolPlacement(const Placement& placement, ToolSlot slot);
     bool IsMopOrShovel(const engine::Transform* tool) const;
     void EmptyShovel();

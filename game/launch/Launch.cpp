@@ -7,13 +7,13 @@
 #include "engine/platform/Screen.h"
 #include "game/core/CoDelegator.h"
 #include "game/flow/GameStateMgr.h"
-#include "game/ui/Util.h"
 #include "game/gameplay/PlayerMgr.h"
 #include "game/level/EnviromentMgr.h"
 #include "game/level/InstantiateMgr.h"
 #include "game/level/LevelMgr.h"
 #include "game/meta/CurrencyMgr.h"
 #include "game/meta/GradeMgr.h"
+#include "game/meta/LookMgr.h"
 #include "game/meta/ScoreMgr.h"
 #include "game/meta/SettingsMgr.h"
 #include "game/meta/ShopMgr.h"
@@ -21,6 +21,7 @@
 #include "game/meta/TaskMgr.h"
 #include "game/resources/SoundMgr.h"
 #include "game/tables/RefDataMgr.h"
+#include "game/ui/Util.h"
 
 namespace scour {
 
@@ -59,8 +60,10 @@ void Launch::InitLogic() {
     GradeMgr::Instance().Init();
     ScoreMgr::Instance().Init();
     ShopMgr::Instance().Init();
+    ShopMgr::Instance().UnLockFreeItems();
     TaskMgr::Instance().Init();
     SignMgr::Instance().Init();
+    LookMgr::Instance().Init();  // the sponge wears the shop's item in use
     SoundMgr::Instance().SetMusicOn(SettingsMgr::Instance().OpenMusic());
 }
 

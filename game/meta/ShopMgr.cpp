@@ -58,6 +58,12 @@ bool ShopMgr::HasNewItem() const {
     return false;
 }
 
+void ShopMgr::UnLockFreeItems() {
+    for (ShopItemInfo& item : itemInfoList)
+        if (item.refShop.UnLockType == UnLockType::None && !LocalSave::GetBool(item.UnLockKey(), false))
+            item.UnLock();
+}
+
 int32_t ShopMgr::UseItemId() const {
     return LocalSave::GetInt(USE_ITEM_ID, 0);
 }

@@ -25,6 +25,9 @@ class ShopMgr : public Singleton<ShopMgr> {
     void OnUnLockItem(const Payload& objs);
     void OnTaskComplete(const Payload& objs);
     bool HasNewItem() const;
+    // Unlocks every free item not unlocked yet (start-up does this, so the starter item can be chosen
+    // again after another was used).
+    void UnLockFreeItems();
 
     int32_t UseItemId() const;
     // Stores the id, refreshes every entry (the item given up becomes choosable again) and announces

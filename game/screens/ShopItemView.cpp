@@ -1,7 +1,10 @@
 #include "game/screens/ShopItemView.h"
 
-#include "game/ui/Util.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/ui/Image.h"
 #include "game/meta/ShopMgr.h"
+#include "game/tables/RefLook.h"
+#include "game/ui/Util.h"
 
 namespace scour {
 
@@ -20,9 +23,36 @@ ShopItemInfo* ShopItemView::shopItemInfo() const {
     return itemId ? ShopMgr::Instance().GetItemInfo(*itemId) : nullptr;
 }
 
+void ShopItemView::ShowLook(engine::GameObject& root, const RefLook* look, float alpha) {
+    auto* body = Util::GetChildControl<engine::Image>(&root, "imgSoft");
+    auto* pad = Util::GetChildControl<engine::Image>(&root, "imgScourer");
+    auto* name = Util::GetChildControl<engine::Text>(&root, "txtName");
+    const engine::Color white(1.0f);
+    if (body) {
+        engine::Color c = look ? look->Soft : white;
+        body->SetColor(engine::Color(c.r, c.g, c.b, alpha));
+        const std::string pattern = look ? look->PatternPath() : std::string();
+        body->SetSprite(pattern.empty() ? nullptr : engine::AssetStore::Get().LoadSprite(pattern));
+    }
+    if (pad) {
+        engine::Color c = look ? look->Scourer : white;
+        pad->SetColor(engine::Color(c.r, c.g, c.b, alpha));
+    }
+    if (name) name->SetText(look ? look->Name : std::string());
+}
+
 void ShopItemView::SetData(const ShopItemInfo& itemInfo) {
     itemId = itemInfo.refShop.ItemId;
-    if (txtDesc) txtDesc->SetText(itemInfo.GetDesc());
+    const bool locked = itemInfo.itemState == ShopItemState::Lock;
+    if (itemGo) {
+        auto it = RefLook::cacheMap.find(itemInfo.refShop.ItemId);
+        ShowLook(*itemGo, it == RefLook::cacheMap.end() ? nullptr : &it->second, locked ? 0.4f : 1.0f);
+        if (auto* background = itemGo->GetComponent<engine::Image>())
+            background->SetColor(itemInfo.itemState == ShopItemState::InUse ? IN_USE_COLOUR
+                                 : locked                                   ? LOCKED_COLOUR
+                                                                            : UNLOCKED_COLOUR);
+    }
+    if (txtDesc) txtDesc->SetText(locked ? itemInfo.GetDesc() : std::string());
     if (txtState) {
         switch (itemInfo.itemState) {
             case ShopItemState::InUse:

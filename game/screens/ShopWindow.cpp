@@ -3,8 +3,9 @@
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bus/Send.h"
-#include "game/ui/Util.h"
 #include "game/meta/ShopMgr.h"
+#include "game/tables/RefLook.h"
+#include "game/ui/Util.h"
 #include "game/ui/WindowMgr.h"
 
 namespace scour {
@@ -14,6 +15,13 @@ void ShopWindow::InitCtrl() {
     transListParent = GetTransform().Find("Panel/items");
     btnClose = Util::GetChildControl<engine::Button>(&GetGameObject(), "btnClose");
     if (itemPrefab) itemPrefab->SetActive(false);
+    if (auto* info = Util::GetChildControl<engine::GameObject>(&GetGameObject(), "Panel/Info"))
+        infoView = std::make_unique<ItemInfoView>(*info);
+}
+
+void ShopWindow::OnPreOpen() {
+    if (infoView) infoView->OnCloseClick();
+    RefreshList();
 }
 
 void ShopWindow::InitMsg() {
@@ -37,6 +45,8 @@ void ShopWindow::RefreshList() {
             engine::GameObject* entry = engine::Instantiate(*itemPrefab, transListParent.Get(), false);
             Util::PlaceInGrid(*entry, *itemPrefab, i, COLUMNS, 20.0f);
             itemProxyList.push_back(std::make_unique<ShopItemView>(*entry));
+            if (engine::Button* button = itemProxyList.back()->btnClick.Get())
+                button->onClick.AddListener([this, i] { OnEntryClick(i); });
         }
         itemProxyList[i]->SetData(items[i]);
     }
@@ -49,6 +59,16 @@ void ShopWindow::OnUseItemChange(const Payload&) {
 
 void ShopWindow::OnUnLockItem(const Payload&) {
     RefreshList();
+}
+
+void ShopWindow::OnEntryClick(size_t index) {
+    if (index >= itemProxyList.size() || !infoView) return;
+    const ShopItemInfo* item = itemProxyList[index]->shopItemInfo();
+    if (!item || item->itemState != ShopItemState::Lock) return;
+    infoView->OpenInfo(*item);
+    auto it = RefLook::cacheMap.find(item->refShop.ItemId);
+    if (infoView->go)
+        ShopItemView::ShowLook(*infoView->go, it == RefLook::cacheMap.end() ? nullptr : &it->second);
 }
 
 void ShopWindow::OnCloseClick() {

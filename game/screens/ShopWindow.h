@@ -1,7 +1,9 @@
 #pragma once
 // The shop: one entry per shop item, cloned from the hidden template "Panel/items/item" under
 // "Panel/items" and reused by index, laid out in rows of three; "btnClose" closes the window. The list
-// is drawn again on opening, when the item in use changes and when an item is unlocked.
+// is drawn again on opening, when the item in use changes and when an item is unlocked. A click on a
+// locked entry opens the detail panel "Panel/Info" (what unlocks the item, how far the player is, and
+// the unlock button); a click on an unlocked one puts it in use.
 #include <memory>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/object/Ref.h"
 #include "engine/ui/Button.h"
 #include "game/bus/MsgRegistration.h"
+#include "game/screens/ItemInfoView.h"
 #include "game/screens/ShopItemView.h"
 #include "game/ui/BaseWindowWrapper.h"
 
@@ -23,9 +26,11 @@ class ShopWindow : public BaseWindowWrapper<ShopWindow> {
     engine::Ref<engine::GameObject> itemPrefab;
     engine::Ref<engine::Transform> transListParent;
     engine::Ref<engine::Button> btnClose;
+    // The detail panel; null when the template has no "Panel/Info".
+    std::unique_ptr<ItemInfoView> infoView;
 
     void InitCtrl() override;
-    void OnPreOpen() override { RefreshList(); }
+    void OnPreOpen() override;
     void OnOpen() override {}
     void InitMsg() override;
     void ClearMsg() override;
@@ -34,6 +39,8 @@ class ShopWindow : public BaseWindowWrapper<ShopWindow> {
     void OnUseItemChange(const Payload& objs);
     void OnUnLockItem(const Payload& objs);
     void OnCloseClick();
+    // A click on entry `index`: a locked item opens the detail panel.
+    void OnEntryClick(size_t index);
 
   private:
     std::vector<MsgRegistration> msgs;

@@ -64,13 +64,15 @@ class RefBase {
     // The current row, shared by every record of every class; null outside LoadByLine.
     static inline const RowMap* lineValue = nullptr;
 
+    // The bad-cell error line: table, row number, column and the text found there.
+    void LogBadCell(std::string_view key, std::string_view text) const;  // E1
+
   private:
     template <class T>
     friend class BaseRefDataMgr;
 
     // The cell text, or null (after logging the bad-cell line) when the column is missing.
     const std::string* Cell(std::string_view key) const;
-    void LogBadCell(std::string_view key, std::string_view text) const;                              // E1
     static void LogBadEnum(std::string_view key, std::string_view enumName, std::string_view text);  // E2
 
     // Text to a value; nothing (after an error line) when it does not convert.

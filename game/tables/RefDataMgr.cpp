@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/core/CoDelegator.h"
+#include "game/tables/RefLook.h"
 #include "game/tables/RefReward.h"
 #include "game/tables/RefShop.h"
 #include "game/tables/RefSign.h"
@@ -15,6 +16,7 @@ void RefDataMgr::InitBasic() {
     LoadGeneric<int32_t, RefSign>(RefSign::cacheMap);
     LoadGeneric<int32_t, RefTask>(RefTask::cacheMap);
     LoadGeneric<int32_t, RefReward>(RefReward::cacheMap);
+    LoadGeneric<int32_t, RefLook>(RefLook::cacheMap);
 }
 
 engine::Routine RefDataMgr::Init() {

@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Paths.h"
 #include "game/core/CoDelegator.h"
+#include "game/tables/RefLook.h"
 #include "game/tables/RefReward.h"
 #include "game/tables/RefShop.h"
 #include "game/tables/RefSign.h"
@@ -37,7 +38,7 @@ class RefDataMgrTest : public ::testing::Test {
     testing_support::TempFolder assets;
 };
 
-TEST_F(RefDataMgrTest, InitBasicLoadsTheShopSignTaskAndRewardTables) {
+TEST_F(RefDataMgrTest, InitBasicLoadsTheShopSignTaskRewardAndLookTables) {
     assets.Write(
         "refdata/shop.txt",
         "notes\nItemId\tUnLockType\tParam\tDesc\n"
@@ -46,8 +47,13 @@ TEST_F(RefDataMgrTest, InitBasicLoadsTheShopSignTaskAndRewardTables) {
     assets.Write("refdata/task.txt", "n\nTaskId\tTaskType\tCondition\n1001\tBestScore\t500\n");
     assets.Write("refdata/reward.txt",
                  "n\nLevel\tGold\tExp\tHazardScore\tTimeBonus\tTimePenalty\n1\t50\t60\t100\t600\t10\n");
+    assets.Write("refdata/look.txt",
+                 "n\nItemId\tName\tSoft\tScourer\tPattern\n1\tOcean\t#4FC3F7\t1565c0\tWaves\n");
     LogCapture capture;
     RefDataMgr::Instance().InitBasic();
+    ASSERT_EQ(RefLook::cacheMap.size(), 1u);
+    EXPECT_EQ(RefLook::cacheMap.at(1).Name, "Ocean");
+    EXPECT_EQ(RefLook::cacheMap.at(1).PatternPath(), "textures/Sponge/Waves");
     ASSERT_EQ(RefReward::cacheMap.size(), 1u);
     EXPECT_EQ(RefReward::cacheMap.at(1).Gold, 50);
     ASSERT_EQ(RefShop::cacheMap.size(), 3u);
@@ -64,11 +70,11 @@ TEST_F(RefDataMgrTest, InitBasicLoadsTheShopSignTaskAndRewardTables) {
     EXPECT_THAT(lines, ::testing::Contains("info: LoadTable:<shop> end !!! cnt:3"));
     EXPECT_THAT(lines, ::testing::Contains("info: LoadTable:<sign> end !!! cnt:2"));
     EXPECT_THAT(lines, ::testing::Contains("info: LoadTable:<task> end !!! cnt:1"));
-    EXPECT_EQ(lines.back(), "info: LoadTable:<reward> end !!! cnt:1");
+    EXPECT_EQ(lines.back(), "info: LoadTable:<look> end !!! cnt:1");
 }
 
 TEST_F(RefDataMgrTest, TheShippedTablesLoadWithoutAnError) {
-    for (const char* name : {"shop", "sign", "task", "reward"})
+    for (const char* name : {"shop", "sign", "task", "reward", "look"})
         assets.Write(std::string("refdata/") + name + ".txt", [&] {
             std::ifstream in(std::string(SCOUR_SOURCE_DIR) + "/assets/refdata/" + name + ".txt",
                              std::ios::binary);
@@ -83,6 +89,8 @@ TEST_F(RefDataMgrTest, TheShippedTablesLoadWithoutAnError) {
     EXPECT_FALSE(RefSign::cacheMap.empty());
     EXPECT_FALSE(RefTask::cacheMap.empty());
     EXPECT_FALSE(RefReward::cacheMap.empty());
+    for (const auto& [id, row] : RefShop::cacheMap)
+        EXPECT_TRUE(RefLook::cacheMap.contains(id)) << "shop item " << id << " has a look";
 }
 
 TEST_F(RefDataMgrTest, MissingShopAssetEndsWithACountOfZero) {
@@ -90,6 +98,8 @@ TEST_F(RefDataMgrTest, MissingShopAssetEndsWithACountOfZero) {
     assets.Write("refdata/reward.txt",
                  "n\nLevel\tGold\tExp\tHazardScore\tTimeBonus\tTimePenalty\n1\t50\t60\t100\t600\t10\n");
     assets.Write("refdata/task.txt", "n\nTaskId\tTaskType\tCondition\n1001\tBestScore\t500\n");
+    assets.Write("refdata/look.txt",
+                 "n\nItemId\tName\tSoft\tScourer\tPattern\n1\tOcean\t#4FC3F7\t#1565C0\t\n");
     LogCapture capture;
     RefDataMgr::Instance().InitBasic();
     EXPECT_TRUE(RefShop::cacheMap.empty());
