@@ -27,6 +27,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
 
 namespace engine {
 namespace {
@@ -190,21 +191,6 @@ struct UiVertex {
     float x, y, u, v;
     float r, g, b, a;
 };
-
-// Decodes one UTF-8 character at text[i] and moves i past it; bad bytes give '?'.
-uint32_t NextChar(const std::string& text, size_t& i) {
-    const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-    const uint8_t c = byte(i++);
-    if (c < 0x80) return c;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-    if (extra < 0) return '?';
-    uint32_t cp = c & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= text.size() || (byte(i) & 0xC0) != 0x80) return '?';
-        cp = (cp << 6) | (byte(i++) & 0x3F);
-    }
-    return cp;
-}
 
 }  // namespace
 
@@ -741,45 +727,52 @@ void GlRenderer::DrawFrame(int width, int height) {
         const float pixels = static_cast<float>(text.FontSize()) * rt.PixelScale().y;
         if (pixels <= 0.5f) return;
         const float scale = pixels / BAKE_PIXELS;
-        // Characters as the atlas knows them; widths in pixels at this size.
+        // Characters as the atlas knows them, each in its colour; widths in pixels at this size.
+        struct Glyph {
+            int index;
+            Color color;
+        };
         auto glyphOf = [](uint32_t cp) -> int {
             if (cp < static_cast<uint32_t>(FIRST_CHAR) ||
                 cp >= static_cast<uint32_t>(FIRST_CHAR + CHAR_COUNT))
                 return '?' - FIRST_CHAR;
             return static_cast<int>(cp) - FIRST_CHAR;
         };
-        std::vector<std::vector<int>> lines(1);
+        // The bitmap font knows ASCII only.
+        auto asciiOf = [](int g) { return static_cast<char>(g + FIRST_CHAR < 127 ? g + FIRST_CHAR : '?'); };
+        std::vector<std::vector<Glyph>> lines(1);
         auto advance = [&](int g) {
-            return st.trueType ? st.baked[g].xadvance * scale : 6.0f * pixels / 12.0f;
+            if (st.trueType) return st.baked[g].xadvance * scale;
+            char one[2] = {asciiOf(g), 0};
+            return static_cast<float>(stb_easy_font_width(one)) * pixels / 12.0f;
         };
-        auto widthOf = [&](const std::vector<int>& line) {
+        auto widthOf = [&](const std::vector<Glyph>& line) {
             float w = 0;
-            for (int g : line) w += advance(g);
+            for (const Glyph& g : line) w += advance(g.index);
             return w;
         };
-        // Split into lines at '\n', then wrap words that would pass the rectangle's right edge.
-        const std::string& str = text.GetText();
-        std::vector<int> word;
+        // Split into lines at '\n', then wrap words that would pass the rectangle's right edge. The
+        // markup's tags are gone by now: they take no room.
+        std::vector<Glyph> word;
         auto placeWord = [&] {
             if (word.empty()) return;
-            std::vector<int>& line = lines.back();
+            std::vector<Glyph>& line = lines.back();
             if (!line.empty() && widthOf(line) + widthOf(word) > r.Width() + 0.5f) {
-                while (!line.empty() && line.back() == ' ' - FIRST_CHAR) line.pop_back();
+                while (!line.empty() && line.back().index == ' ' - FIRST_CHAR) line.pop_back();
                 lines.emplace_back();
             }
             lines.back().insert(lines.back().end(), word.begin(), word.end());
             word.clear();
         };
-        for (size_t i = 0; i < str.size();) {
-            const uint32_t cp = NextChar(str, i);
-            if (cp == '\n') {
+        for (const MarkupChar& mc : ParseMarkup(text.GetText(), c)) {
+            if (mc.code == '\n') {
                 placeWord();
                 lines.emplace_back();
-            } else if (cp == '\r') {
+            } else if (mc.code == '\r') {
                 continue;
             } else {
-                word.push_back(glyphOf(cp));
-                if (cp == ' ') placeWord();
+                word.push_back({glyphOf(mc.code), mc.color});
+                if (mc.code == ' ') placeWord();
             }
         }
         placeWord();
@@ -790,35 +783,39 @@ void GlRenderer::DrawFrame(int width, int height) {
         const float top = r.min.y + align.y * r.Height() + (1.0f - align.y) * blockH;
         useTexture(st.trueType ? *st.atlas : *st.white);
         for (size_t li = 0; li < lines.size(); ++li) {
-            const std::vector<int>& line = lines[li];
+            const std::vector<Glyph>& line = lines[li];
             float x = r.min.x + align.x * (r.Width() - widthOf(line));
             const float lineTop = top - lineH * static_cast<float>(li);
-            if (st.trueType) {
-                const float baseline = lineTop - st.ascent * scale;
-                for (int g : line) {
-                    const stbtt_bakedchar& b = st.baked[g];
+            const float baseline = lineTop - st.ascent * scale;
+            for (const Glyph& g : line) {
+                if (g.color.a <= 0.0f) {
+                    x += advance(g.index);
+                    continue;
+                }
+                if (st.trueType) {
+                    const stbtt_bakedchar& b = st.baked[g.index];
                     const float x0 = x + b.xoff * scale, yTop = baseline - b.yoff * scale;
                     const float x1 = x0 + (b.x1 - b.x0) * scale, yBottom = yTop - (b.y1 - b.y0) * scale;
                     if (b.x1 > b.x0)
                         quadAt(Vec2(x0, yBottom), Vec2(x1, yTop),
                                Vec2(b.x0 / float(ATLAS_SIZE), b.y1 / float(ATLAS_SIZE)),
-                               Vec2(b.x1 / float(ATLAS_SIZE), b.y0 / float(ATLAS_SIZE)), c);
-                    x += b.xadvance * scale;
+                               Vec2(b.x1 / float(ATLAS_SIZE), b.y0 / float(ATLAS_SIZE)), g.color);
+                } else {
+                    // stb_easy_font: quads in units of about 12 to a line, y down from the given point;
+                    // one character at a time, so that each gets its own colour.
+                    char one[2] = {asciiOf(g.index), 0};
+                    static std::vector<char> buffer(64 * 64);
+                    const int quads = stb_easy_font_print(0, 0, one, nullptr, buffer.data(),
+                                                          static_cast<int>(buffer.size()));
+                    const float u = pixels / 12.0f;
+                    for (int q = 0; q < quads; ++q) {
+                        const float* v0 = reinterpret_cast<const float*>(&buffer[q * 64]);
+                        const float* v2 = reinterpret_cast<const float*>(&buffer[q * 64 + 32]);
+                        quadAt(Vec2(x + v0[0] * u, lineTop - v2[1] * u),
+                               Vec2(x + v2[0] * u, lineTop - v0[1] * u), Vec2(0.5f), Vec2(0.5f), g.color);
+                    }
                 }
-            } else {
-                // stb_easy_font: quads in units of about 12 to a line, y down from the given point.
-                std::string ascii;
-                for (int g : line) ascii += static_cast<char>(g + FIRST_CHAR < 127 ? g + FIRST_CHAR : '?');
-                static std::vector<char> buffer(200000);
-                const int quads = stb_easy_font_print(0, 0, ascii.data(), nullptr, buffer.data(),
-                                                      static_cast<int>(buffer.size()));
-                const float u = pixels / 12.0f;
-                for (int q = 0; q < quads; ++q) {
-                    const float* v0 = reinterpret_cast<const float*>(&buffer[q * 64]);
-                    const float* v2 = reinterpret_cast<const float*>(&buffer[q * 64 + 32]);
-                    quadAt(Vec2(x + v0[0] * u, lineTop - v2[1] * u), Vec2(x + v2[0] * u, lineTop - v0[1] * u),
-                           Vec2(0.5f), Vec2(0.5f), c);
-                }
+                x += advance(g.index);
             }
         }
     };

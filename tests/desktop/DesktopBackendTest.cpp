@@ -4,9 +4,11 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -250,14 +252,30 @@ TEST_F(Desktop, ATextureGoesUpWholeOnceThenOnlyItsChangedRectangle) {
     EXPECT_LT(mirror[1], 40);
 }
 
-// White pixels of the current frame inside a rectangle (pixels, y up).
-int WhitePixels(int x0, int y0, int x1, int y1) {
+// The pixels of the current frame inside a rectangle (pixels, y up), counted by their colour.
+struct Pixels {
+    int white = 0, green = 0;
+    int left = 1 << 30, right = -1;  // the columns of the leftmost and rightmost lit pixel
+};
+Pixels CountPixels(int x0, int y0, int x1, int y1) {
     std::vector<uint8_t> rgba(static_cast<size_t>(x1 - x0) * (y1 - y0) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    int n = 0;
-    for (size_t i = 0; i < rgba.size(); i += 4) n += rgba[i] > 200 && rgba[i + 1] > 200 && rgba[i + 2] > 200;
+    Pixels n;
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        const int r = rgba[i], g = rgba[i + 1], b = rgba[i + 2];
+        n.white += r > 200 && g > 200 && b > 200;
+        n.green += g > 200 && r < 60 && b < 60;
+        if (r > 100 || g > 100 || b > 100) {
+            const int x = x0 + static_cast<int>(i / 4) % (x1 - x0);
+            n.left = std::min(n.left, x);
+            n.right = std::max(n.right, x);
+        }
+    }
     return n;
+}
+int WhitePixels(int x0, int y0, int x1, int y1) {
+    return CountPixels(x0, y0, x1, y1).white;
 }
 
 TEST_F(Desktop, WithoutTheFontFileTextIsDrawnInTheBitmapFont) {
@@ -285,6 +303,40 @@ TEST_F(Desktop, WithoutTheFontFileTextIsDrawnInTheBitmapFont) {
         renderer.DrawFrame(720, 1280);
         EXPECT_GT(WhitePixels(60, 540, 660, 740), 300) << c.font << ": the word is drawn";
         EXPECT_EQ(WhitePixels(0, 0, 720, 500), 0) << c.font << ": nothing outside its rectangle";
+    }
+}
+
+TEST_F(Desktop, AColourRunIsDrawnInItsColourAndItsTagsTakeNoRoom) {
+    GameObject* hud = GameObject::Create<RectTransform>("Hud");
+    hud->AddComponent<Canvas>();
+    GameObject* label = GameObject::Create<RectTransform>("Label");
+    label->GetTransform().SetParent(&hud->GetTransform(), false);
+    static_cast<RectTransform&>(label->GetTransform()).SetSizeDelta(Vec2(600, 200));  // 60..660 by 540..740
+    auto* text = label->AddComponent<Text>();
+    text->SetFontSize(60);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+
+    for (const char* font : {GlRenderer::DEFAULT_FONT, "/no/such/font.ttf"}) {
+        LogCapture log;
+        GlRenderer renderer(font);
+        text->SetText("HHHH");
+        renderer.DrawFrame(720, 1280);
+        const Pixels plain = CountPixels(0, 0, 720, 1280);
+        text->SetText("<color=#00FF00>HH</color>HH");
+        renderer.DrawFrame(720, 1280);
+        const Pixels marked = CountPixels(0, 0, 720, 1280);
+        const int middle = (plain.left + plain.right) / 2;
+        const Pixels leftHalf = CountPixels(plain.left, 540, middle, 740);
+        const Pixels rightHalf = CountPixels(middle + 1, 540, plain.right + 1, 740);
+
+        ASSERT_GT(plain.white, 300) << font;
+        EXPECT_EQ(plain.green, 0) << font;
+        EXPECT_EQ(marked.left, plain.left) << font << ": the tags take no room";
+        EXPECT_EQ(marked.right, plain.right) << font << ": the tags take no room";
+        EXPECT_GT(leftHalf.green, plain.white / 4) << font << ": the run is green";
+        EXPECT_EQ(leftHalf.white, 0) << font;
+        EXPECT_GT(rightHalf.white, plain.white / 4) << font << ": after the run, the text's own white";
+        EXPECT_EQ(rightHalf.green, 0) << font;
     }
 }
 
