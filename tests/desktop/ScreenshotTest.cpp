@@ -88,7 +88,8 @@ TEST_F(Screenshot, TheTitleShowsTheStartButtonWhereItsLayoutPutsIt) {
 
 TEST_F(Screenshot, TheTitlesShopSignInAndSettingsAndThePauseOpenOverTheGame) {
     // Each window's panel is (0.14, 0.17, 0.23) at 0.96 over the dimmed room; a point inside its left
-    // edge, clear of its entries, shows it. The settings and the pause show their first button too.
+    // edge, clear of its entries, shows it. The settings and the pause show their first button too, the
+    // shop's detail panel its unlock button.
     const std::array<int, 3> panel{36, 43, 59};
     const struct {
         const char* name;
@@ -98,6 +99,14 @@ TEST_F(Screenshot, TheTitlesShopSignInAndSettingsAndThePauseOpenOverTheGame) {
         std::array<int, 3> button;  // its colour
     } windows[] = {
         {"shop", "wait-state Main\nclick-ui btnShop\n", 45, 640, -1, -1, {}},
+        // a locked look ("Lemon", the first row's second entry) opens its detail panel, UNLOCK on the right
+        {"shop-info",
+         "wait-state Main\nclick-ui btnShop\nwait 40\nclick 360 990\n",
+         45,
+         640,
+         470,
+         815,
+         {66, 158, 92}},
         {"sign", "wait-state Main\nclick-ui btnSign\n", 45, 640, -1, -1, {}},
         {"settings", "wait-state Main\nclick-ui btnSetting\n", 80, 640, 170, 600, {51, 115, 191}},
         {"pause",

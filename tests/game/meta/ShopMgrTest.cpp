@@ -106,6 +106,26 @@ TEST_F(ShopMgrTest, ItemZeroIsInUseWhileNothingWasChosen) {
     EXPECT_EQ(Item(1).itemState, ShopItemState::Lock);
 }
 
+TEST_F(ShopMgrTest, StartUpUnlocksTheFreeItemsOnceSoTheStarterCanBeChosenAgain) {
+    test::LoadShop("0\tNone\t0\tFree\n1\tGold\t200\tCosts {0}\n2\tNone\t0\tAlso free\n3\tTask\t7\tTask\n");
+    shop.Init();
+    test::BusRecorder bus({SendType::UnLockItemSuccess});
+    shop.UnLockFreeItems();
+    EXPECT_THAT(bus.Take(), ElementsAre("UnLockItemSuccess[\"InUse\"]", "UnLockItemSuccess[\"CanUse\"]"));
+    EXPECT_EQ(Item(0).itemState, ShopItemState::InUse) << "the starter stays in use";
+    EXPECT_EQ(Item(1).itemState, ShopItemState::Lock);
+    EXPECT_EQ(Item(2).itemState, ShopItemState::CanUse);
+    EXPECT_EQ(Item(3).itemState, ShopItemState::Lock);
+
+    CurrencyMgr::Instance().SetGold(200);
+    ASSERT_EQ(Item(1).TryUnLockItem(), UnLockItemResult::Success);
+    shop.SetUseItemId(1);
+    EXPECT_EQ(Item(0).itemState, ShopItemState::CanUse) << "the starter can be chosen again";
+    shop.UnLockFreeItems();
+    EXPECT_THAT(bus.Take(), ElementsAre("UnLockItemSuccess[\"CanUse\"]"))
+        << "the gold item's; free ones once only";
+}
+
 TEST_F(ShopMgrTest, ChoosingAnotherItemMakesTheOldOneChoosableAgain) {
     test::LoadShop("1\tNone\t0\tA\n2\tNone\t0\tB\n3\tNone\t0\tC\n");
     for (int id : {1, 2}) LocalSave::SetBool("UnLockItemId" + std::to_string(id), true);
