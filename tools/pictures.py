@@ -359,3 +359,10 @@ SPONGE_PATTERNS = {
     "Waves": waves_pattern,
     "Stars": stars_pattern,
 }
+
+
+def dot_picture(size=64):
+    """A white disc with a soft rim: the UI's round mark, tinted by its image's colour."""
+    c = Canvas(size)
+    c.ellipse(size / 2 - 0.5, size / 2 - 0.5, size * 0.46, size * 0.46, (1.0, 1.0, 1.0, 1.0))
+    return c

@@ -5,12 +5,14 @@
 #include "game/analytics/SDKBundle.h"
 #include "game/bus/Send.h"
 #include "game/flow/GameStateMgr.h"
-#include "game/ui/Util.h"
 #include "game/gameplay/PlayerMgr.h"
 #include "game/level/LevelMgr.h"
+#include "game/meta/CurrencyMgr.h"
+#include "game/meta/SignMgr.h"
 #include "game/screens/SettingWindow.h"
 #include "game/screens/ShopWindow.h"
 #include "game/screens/SignWindow.h"
+#include "game/ui/Util.h"
 #include "game/ui/WindowMgr.h"
 
 namespace scour {
@@ -20,11 +22,19 @@ void MainWindow::InitCtrl() {
     btnShop = Util::GetChildControl<engine::Button>(&GetGameObject(), "Root/btnShop");
     btnSign = Util::GetChildControl<engine::Button>(&GetGameObject(), "Root/btnSign");
     btnSetting = Util::GetChildControl<engine::Button>(&GetGameObject(), "Root/btnSetting");
+    txtGold = Util::GetChildControl<engine::Text>(&GetGameObject(), "Root/Gold/txtGold");
+    imgSignMark = Util::GetChildControl<engine::GameObject>(&GetGameObject(), "Root/btnSign/imgMark");
+}
+
+void MainWindow::RefreshMeta() {
+    if (txtGold) txtGold->SetText(std::to_string(CurrencyMgr::Instance().Gold()));
+    if (imgSignMark) imgSignMark->SetActive(SignMgr::Instance().HasCanSign());
 }
 
 void MainWindow::OnPreOpen() {
     SDKBundle::OnGameStarted(std::to_string(LevelMgr::Instance().Level()));
     Send::SendMsg(SendType::OnGameStart);
+    RefreshMeta();
 }
 
 void MainWindow::InitMsg() {
@@ -32,6 +42,9 @@ void MainWindow::InitMsg() {
     if (btnShop) btnShop->onClick.AddListener<&MainWindow::OnBtnShopClick>(this);
     if (btnSign) btnSign->onClick.AddListener<&MainWindow::OnBtnSignClick>(this);
     if (btnSetting) btnSetting->onClick.AddListener<&MainWindow::OnBtnSettingClick>(this);
+    // A claim pays its gold last, after the day is stored: both follow it.
+    for (SendType type : {SendType::GoldChange, SendType::SignDayChange})
+        msgs.push_back(Send::Register(type, BroadcastCallBack::Of<&MainWindow::OnMetaChange>(this)));
 }
 
 void MainWindow::ClearMsg() {
@@ -39,6 +52,7 @@ void MainWindow::ClearMsg() {
     if (btnShop) btnShop->onClick.RemoveListener<&MainWindow::OnBtnShopClick>(this);
     if (btnSign) btnSign->onClick.RemoveListener<&MainWindow::OnBtnSignClick>(this);
     if (btnSetting) btnSetting->onClick.RemoveListener<&MainWindow::OnBtnSettingClick>(this);
+    msgs.clear();
 }
 
 void MainWindow::OnBtnStartClick() {

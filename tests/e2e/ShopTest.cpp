@@ -51,15 +51,29 @@ TEST(Shop, TheTitlesShopButtonOpensTheShopWhereGoldUnlocksALookAndATapWearsIt) {
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"ShopWindow open", "TryUnLockItem[1]", "UseItemChange[1]",
                                               "ShopWindow close"}));
-    for (const auto& [key, value] :
-         std::vector<std::pair<const char*, const char*>>{{"UseItemID", "1\n"},
-                                                          {"UnLockItemId1", "1\n"},
-                                                          {"UnLockItemId0", "1\n"},
-                                                          {"Gold", "250\n"}}) {
+    for (const auto& [key, value] : std::vector<std::pair<const char*, const char*>>{
+             {"UseItemID", "1\n"}, {"UnLockItemId1", "1\n"}, {"UnLockItemId0", "1\n"}, {"Gold", "250\n"}}) {
         auto p = RunScour({"--data-dir", data.string(), "prefs", "get", key});
         EXPECT_EQ(p.exitCode, 0) << key << ": " << p.err;
         EXPECT_EQ(p.out, value) << key;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Shop, TheReadmesShopScriptOpensTheShop) {
+    testing_support::TempFolder dir;
+    const auto trace = dir / "trace.jsonl";
+    auto r = RunScour({"--headless", "--log-format", "plain", "--data-dir", (dir / "data").string(),
+                       "--assets", (std::filesystem::path(SCOUR_SOURCE_DIR) / "assets").string(), "--input",
+                       std::string(SCOUR_SOURCE_DIR) + "/docs/examples/shop.txt", "--trace", trace.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    bool open = false;
+    for (const json& e : ReadTrace(trace))
+        open = open || (e["event"] == "window" && e["name"] == "ShopWindow" && e["action"] == "open");
+    EXPECT_TRUE(open) << r.err;
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "game/meta/Clock.h"
+#include "game/meta/CurrencyMgr.h"
+#include "game/meta/SignMgr.h"
 #include "game/ui/WindowMgr.h"
+#include "tests/game/meta/MetaTestSupport.h"
 #include "tests/game/ui/UiScene.h"
 
 namespace scour {
@@ -39,6 +43,44 @@ TEST_F(MainWindowTest, TheTitleButtonsOpenTheShopTheSignInAndTheSettings) {
         EXPECT_TRUE(windows.IsOpen("MainWindow")) << "the title stays underneath";
         windows.CloseWindow(c.window);
     }
+}
+
+// The gold counter and the sign-in mark, with a store and a clock of the test's own.
+class MainWindowMetaTest : public test::MetaTest {
+  protected:
+    MainWindowMetaTest() {
+        test::WriteUiRoot(world);
+        world.CopyProjectAsset("ui/Win_MainWindow.json");
+    }
+    void SetUp() override {
+        ASSERT_TRUE(engine::SceneManager::LoadScene("UI"));
+        Clock::SetNow(Clock::LocalTime(2026, 12, 23, 18, 0, 0));
+        test::LoadSign("1\tCoin\t100\n2\tCoin\t150\n");
+        SignMgr::Instance().Init();
+    }
+    MainWindow* Open() {
+        WindowMgr::Instance().OpenWindow<MainWindow>();
+        return dynamic_cast<MainWindow*>(WindowMgr::Instance().GetWindow("MainWindow"));
+    }
+    test::TestWorld world;
+};
+
+TEST_F(MainWindowMetaTest, TheGoldCounterAndTheSignInMarkFollowAClaim) {
+    CurrencyMgr::Instance().SetGold(120);
+    MainWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->txtGold && w->imgSignMark) << "both are in the title's template";
+    EXPECT_EQ(w->txtGold->GetText(), "120");
+    EXPECT_TRUE(w->imgSignMark->ActiveSelf()) << "never signed: the first day waits";
+
+    SignMgr::Instance().TrySign(1);
+    EXPECT_EQ(w->txtGold->GetText(), "220");
+    EXPECT_FALSE(w->imgSignMark->ActiveSelf()) << "today's reward is taken";
+
+    WindowMgr::Instance().CloseWindow<MainWindow>();
+    Clock::SetNow(Clock::LocalTime(2026, 12, 24, 0, 0, 5));
+    Open();
+    EXPECT_TRUE(w->imgSignMark->ActiveSelf()) << "after midnight the next day waits";
 }
 
 }  // namespace
