@@ -11,19 +11,13 @@
 
 #include "tests/support/RunProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Trace.h"
 
 namespace {
 
 using nlohmann::json;
+using testing_support::ReadTrace;
 using testing_support::RunScour;
-
-std::vector<json> ReadTrace(const std::filesystem::path& file) {
-    std::vector<json> out;
-    std::istringstream in(testing_support::ReadAll(file));
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) out.push_back(json::parse(line));
-    return out;
-}
 
 TEST(Shop, TheTitlesShopButtonOpensTheShopWhereGoldUnlocksALookAndATapWearsIt) {
     testing_support::TempFolder dir;
