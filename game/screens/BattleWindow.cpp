@@ -1,14 +1,16 @@
 #include "game/screens/BattleWindow.h"
 
+#include "engine/assets/AssetStore.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bus/Send.h"
-#include "game/ui/Util.h"
 #include "game/gameplay/PlayerMgr.h"
 #include "game/level/InstantiateMgr.h"
 #include "game/level/LevelMgr.h"
 #include "game/screens/PauseWindow.h"
+#include "game/ui/Util.h"
 #include "game/ui/WindowMgr.h"
 
 namespace scour {
@@ -46,6 +48,15 @@ void BattleWindow::OnPreOpen() {
     engine::Canvas* canvas = parent ? parent->GetGameObject().GetComponent<engine::Canvas>() : nullptr;
     Send::SendMsg(SendType::GetCanvas, {canvas});
     PlayerMgr::Instance().GameStart();
+    ShowSpongeLook();
+}
+
+void BattleWindow::ShowSpongeLook() {
+    const std::optional<SpongeLook>& look = PlayerMgr::Instance().GetSpongeLook();
+    engine::Image* icon = Child<engine::Image>(GetGameObject(), "Root/Daoju_2/Icon");
+    if (!look || !icon) return;  // the template's own colour
+    icon->SetColor(look->soft);
+    icon->SetSprite(look->pattern.empty() ? nullptr : engine::AssetStore::Get().LoadSprite(look->pattern));
 }
 
 void BattleWindow::InitMsg() {

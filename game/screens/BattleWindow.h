@@ -45,6 +45,8 @@ class BattleWindow : public BaseWindowWrapper<BattleWindow> {
 
     void InitCtrl() override;
     void OnPreOpen() override;
+    // The sponge's button ("Root/Daoju_2/Icon") in the look the sponge wears.
+    void ShowSpongeLook();
     void OnOpen() override {}
     void OnPreClose() override {}
     void OnClose() override { BaseWindow::OnClose(); }

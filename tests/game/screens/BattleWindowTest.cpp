@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bus/Send.h"
+#include "game/gameplay/PlayerMgr.h"
 #include "game/level/LevelMgr.h"
 #include "game/screens/GameOverWindow.h"
+#include "game/ui/Util.h"
 #include "game/ui/WindowMgr.h"
 #include "tests/game/ui/UiScene.h"
 
@@ -74,6 +78,20 @@ TEST_F(BattleWindowTest, OpeningShowsTheLevelAndAnnouncesTheLayerCanvas) {
                     &w->btnDown, &w->btnLeft, &w->btnRight})
         EXPECT_TRUE(*b) << "every control path is in the template";
     EXPECT_TRUE(w->imgRubbish && w->sprite && w->sprite1 && w->rubbish);
+}
+
+TEST_F(BattleWindowTest, TheSpongesButtonShowsTheLookTheSpongeWears) {
+    world.CopyProjectAsset("textures/Sponge/Dots.png");
+    SpongeLook look;
+    look.soft = engine::Color(0.2f, 0.4f, 0.9f, 1.0f);
+    look.pattern = "textures/Sponge/Dots";
+    PlayerMgr::Instance().SetSpongeLook(look);
+    BattleWindow* w = Open();
+    auto* icon = Util::GetChildControl<engine::Image>(&w->GetGameObject(), "Root/Daoju_2/Icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->GetColor(), look.soft);
+    ASSERT_NE(icon->GetSprite(), nullptr);
+    EXPECT_EQ(icon->GetSprite(), engine::AssetStore::Get().LoadSprite("textures/Sponge/Dots"));
 }
 
 // Clicks from the template's layout, and what each leaves: buttons shown, state, view sent.
