@@ -30,6 +30,7 @@ TEST(RefSignTest, ShippedTableHoldsSevenDaysAndGetRefReportsOthers) {
         ASSERT_NE(r, nullptr) << day;
         EXPECT_EQ(r->Day, day);
         EXPECT_GT(r->RewardNum, 0);
+        EXPECT_EQ(r->RewardType, RewardType::Coin) << "every reward is paid in gold: the table says so";
     }
     EXPECT_EQ(RefSign::GetRef(8), nullptr);
     EXPECT_THAT(capture.Messages(LogLevel::Error), ElementsAre("error RefSign key:8"));
