@@ -13,7 +13,7 @@ namespace scour {
 
 void LookMgr::Init() {
     for (const auto& [id, row] : RefShop::cacheMap)
-        if (!RefLook::cacheMap.contains(id))
+        if (!RefLook::Find(id))
             engine::Log::Error(
                 fmt::format("refdata/look: no row for shop item {} (the shop shows it plain)", id));
     Send::RegisterMsg(SendType::UseItemChange, BroadcastCallBack::Of<&LookMgr::OnUseItemChange>(this));

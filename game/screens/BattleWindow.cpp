@@ -1,6 +1,5 @@
 #include "game/screens/BattleWindow.h"
 
-#include "engine/assets/AssetStore.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -53,10 +52,8 @@ void BattleWindow::OnPreOpen() {
 
 void BattleWindow::ShowSpongeLook() {
     const std::optional<SpongeLook>& look = PlayerMgr::Instance().GetSpongeLook();
-    engine::Image* icon = Child<engine::Image>(GetGameObject(), "Root/Daoju_2/Icon");
-    if (!look || !icon) return;  // the template's own colour
-    icon->SetColor(look->soft);
-    icon->SetSprite(look->pattern.empty() ? nullptr : engine::AssetStore::Get().LoadSprite(look->pattern));
+    if (!look) return;  // the template's own colour
+    Util::SetPicture(Child<engine::Image>(GetGameObject(), "Root/Daoju_2/Icon"), look->soft, look->pattern);
 }
 
 void BattleWindow::InitMsg() {

@@ -1,6 +1,5 @@
 #include "game/screens/ShopItemView.h"
 
-#include "engine/assets/AssetStore.h"
 #include "engine/ui/Image.h"
 #include "game/meta/ShopMgr.h"
 #include "game/tables/RefLook.h"
@@ -28,16 +27,9 @@ void ShopItemView::ShowLook(engine::GameObject& root, const RefLook* look, float
     auto* pad = Util::GetChildControl<engine::Image>(&root, "imgScourer");
     auto* name = Util::GetChildControl<engine::Text>(&root, "txtName");
     const engine::Color white(1.0f);
-    if (body) {
-        engine::Color c = look ? look->Soft : white;
-        body->SetColor(engine::Color(c.r, c.g, c.b, alpha));
-        const std::string pattern = look ? look->PatternPath() : std::string();
-        body->SetSprite(pattern.empty() ? nullptr : engine::AssetStore::Get().LoadSprite(pattern));
-    }
-    if (pad) {
-        engine::Color c = look ? look->Scourer : white;
-        pad->SetColor(engine::Color(c.r, c.g, c.b, alpha));
-    }
+    const auto dimmed = [alpha](engine::Color c) { return engine::Color(c.r, c.g, c.b, alpha); };
+    Util::SetPicture(body, dimmed(look ? look->Soft : white), look ? look->PatternPath() : std::string());
+    Util::SetPicture(pad, dimmed(look ? look->Scourer : white), std::string());
     if (name) name->SetText(look ? look->Name : std::string());
 }
 
@@ -45,8 +37,7 @@ void ShopItemView::SetData(const ShopItemInfo& itemInfo) {
     itemId = itemInfo.refShop.ItemId;
     const bool locked = itemInfo.itemState == ShopItemState::Lock;
     if (itemGo) {
-        auto it = RefLook::cacheMap.find(itemInfo.refShop.ItemId);
-        ShowLook(*itemGo, it == RefLook::cacheMap.end() ? nullptr : &it->second, locked ? 0.4f : 1.0f);
+        ShowLook(*itemGo, RefLook::Find(itemInfo.refShop.ItemId), locked ? 0.4f : 1.0f);
         if (auto* background = itemGo->GetComponent<engine::Image>())
             background->SetColor(itemInfo.itemState == ShopItemState::InUse ? IN_USE_COLOUR
                                  : locked                                   ? LOCKED_COLOUR

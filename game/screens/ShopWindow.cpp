@@ -66,9 +66,7 @@ void ShopWindow::OnEntryClick(size_t index) {
     const ShopItemInfo* item = itemProxyList[index]->shopItemInfo();
     if (!item || item->itemState != ShopItemState::Lock) return;
     infoView->OpenInfo(*item);
-    auto it = RefLook::cacheMap.find(item->refShop.ItemId);
-    if (infoView->go)
-        ShopItemView::ShowLook(*infoView->go, it == RefLook::cacheMap.end() ? nullptr : &it->second);
+    if (infoView->go) ShopItemView::ShowLook(*infoView->go, RefLook::Find(item->refShop.ItemId));
 }
 
 void ShopWindow::OnCloseClick() {

@@ -48,9 +48,13 @@ std::string RefLook::PatternPath() const {
     return Pattern.empty() ? std::string() : "textures/Sponge/" + Pattern;
 }
 
-const RefLook* RefLook::GetRef(int32_t itemId) {
+const RefLook* RefLook::Find(int32_t itemId) {
     auto it = cacheMap.find(itemId);
-    if (it != cacheMap.end()) return &it->second;
+    return it == cacheMap.end() ? nullptr : &it->second;
+}
+
+const RefLook* RefLook::GetRef(int32_t itemId) {
+    if (const RefLook* look = Find(itemId)) return look;
     engine::Log::Error(fmt::format("error RefLook key:{}", itemId));
     return nullptr;
 }

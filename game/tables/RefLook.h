@@ -22,6 +22,8 @@ class RefLook : public RefBase {
 
     // The record of that shop item; null (with an error line) when there is none.
     static const RefLook* GetRef(int32_t itemId);
+    // The same without the error line, for views that show a missing look as plain.
+    static const RefLook* Find(int32_t itemId);
     // "#RRGGBB" (the '#' may be left out) as an opaque colour; nothing for any other text.
     static std::optional<engine::Color> ParseColour(std::string_view text);
     // The asset path of the pattern's picture; empty for a plain body.

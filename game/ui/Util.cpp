@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/log/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/resources/LocalAssetMgr.h"
@@ -78,6 +79,12 @@ void Util::SetSprite(engine::Image* image, const std::string& spriteName, const 
         rt->SetAnchorMax(rt->AnchorMin());
         rt->SetSizeDelta(sprite->Size());
     }
+}
+
+void Util::SetPicture(engine::Image* image, const engine::Color& color, const std::string& spritePath) {
+    if (!image) return;
+    image->SetColor(color);
+    image->SetSprite(spritePath.empty() ? nullptr : engine::AssetStore::Get().LoadSprite(spritePath));
 }
 
 void Util::SetSprite(engine::SpriteRenderer* spriteRenderer, const std::string& spriteName,

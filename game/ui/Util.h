@@ -70,6 +70,9 @@ class Util {
                           bool setNative);
     static void SetSprite(engine::SpriteRenderer* spriteRenderer, const std::string& spriteName,
                           const std::string& atlasName);
+    // A picture tinted `color`: the sprite of the asset path `spritePath` ("textures/Sponge/Dots"), or
+    // a plain rectangle of the colour for an empty path.
+    static void SetPicture(engine::Image* image, const engine::Color& color, const std::string& spritePath);
 
     // Adds `action` to the trigger's entry for `eventType`, appending the entry when there is none.
     // The id removes it again; 0 (nothing added) for a missing trigger or an empty action.
