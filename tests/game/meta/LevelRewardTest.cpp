@@ -2,9 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "engine/log/Log.h"
 #include "game/meta/GradeMgr.h"
@@ -12,6 +10,7 @@
 #include "game/resources/LocalSave.h"
 #include "game/tables/RefReward.h"
 #include "tests/game/meta/MetaTestSupport.h"
+#include "tests/game/tables/ShippedTable.h"
 
 namespace scour {
 namespace {
@@ -20,14 +19,7 @@ using ::testing::ElementsAre;
 
 class LevelRewardTest : public test::MetaTest {
   protected:
-    static void LoadShippedTable() {
-        std::ifstream in(std::string(SCOUR_SOURCE_DIR) + "/assets/refdata/reward.txt", std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        RefReward::cacheMap.clear();
-        D2TableMgr::LoadByTable<int32_t, RefReward>(RefReward::cacheMap,
-                                                    D2TableMgr::LoadTableByText("reward", ss.str(), 2, 3));
-    }
+    static void LoadShippedTable() { test::LoadShippedTable<RefReward>(); }
 };
 
 TEST_F(LevelRewardTest, TheScoreIsHazardsTimesTheirScorePlusAShrinkingTimeBonus) {

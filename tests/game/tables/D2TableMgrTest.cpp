@@ -5,8 +5,8 @@
 
 #include "engine/assets/TextAsset.h"
 #include "engine/log/Log.h"
-#include "game/tables/TaskType.h"
 #include "game/tables/RefShop.h"
+#include "game/tables/TaskType.h"
 
 namespace scour {
 namespace {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.h"
+#include "game/tables/RefDataMgr.h"
 #include "game/tables/RewardType.h"
 #include "game/tables/TaskType.h"
 #include "game/tables/UnLockType.h"
-#include "game/tables/RefDataMgr.h"
 
 namespace scour {
 namespace {

@@ -3,9 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/log/Log.h"
 #include "engine/platform/Paths.h"
 #include "game/core/CoDelegator.h"
@@ -14,6 +11,7 @@
 #include "game/tables/RefShop.h"
 #include "game/tables/RefSign.h"
 #include "game/tables/RefTask.h"
+#include "tests/game/tables/ShippedTable.h"
 #include "tests/support/TempFolder.h"
 
 namespace scour {
@@ -75,13 +73,7 @@ TEST_F(RefDataMgrTest, InitBasicLoadsTheShopSignTaskRewardAndLookTables) {
 
 TEST_F(RefDataMgrTest, TheShippedTablesLoadWithoutAnError) {
     for (const char* name : {"shop", "sign", "task", "reward", "look"})
-        assets.Write(std::string("refdata/") + name + ".txt", [&] {
-            std::ifstream in(std::string(SCOUR_SOURCE_DIR) + "/assets/refdata/" + name + ".txt",
-                             std::ios::binary);
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            return ss.str();
-        }());
+        assets.Write(std::string("refdata/") + name + ".txt", test::ShippedTableText(name));
     LogCapture capture;
     RefDataMgr::Instance().InitBasic();
     EXPECT_THAT(capture.Messages(LogLevel::Error), IsEmpty());

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/log/Log.h"
 #include "game/tables/D2TableMgr.h"
+#include "tests/game/tables/ShippedTable.h"
 
 namespace scour {
 namespace {
@@ -62,13 +61,8 @@ TEST(RefLookTest, ABadColourIsTheBadCellLineAndWhite) {
 }
 
 TEST(RefLookTest, EveryShippedPatternHasItsPicture) {
-    std::ifstream in(std::string(SCOUR_SOURCE_DIR) + "/assets/refdata/look.txt", std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    RefLook::cacheMap.clear();
     LogCapture capture;
-    D2TableMgr::LoadByTable<int32_t, RefLook>(RefLook::cacheMap,
-                                              D2TableMgr::LoadTableByText("look", ss.str(), 2, 3));
+    test::LoadShippedTable<RefLook>();
     EXPECT_THAT(capture.Messages(LogLevel::Error), IsEmpty());
     ASSERT_FALSE(RefLook::cacheMap.empty());
     EXPECT_TRUE(RefLook::cacheMap.at(0).Pattern.empty()) << "the starter sponge is the plain one";

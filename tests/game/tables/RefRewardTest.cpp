@@ -2,11 +2,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fstream>
-#include <sstream>
 
 #include "engine/log/Log.h"
 #include "game/tables/D2TableMgr.h"
+#include "tests/game/tables/ShippedTable.h"
 
 namespace scour {
 namespace {
@@ -17,12 +16,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 TEST(RefRewardTest, ShippedTablePaysEveryLevelAndGetRefReportsOthers) {
-    std::ifstream in(std::string(SCOUR_SOURCE_DIR) + "/assets/refdata/reward.txt", std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
     LogCapture capture;
-    D2TableMgr::LoadByTable<int32_t, RefReward>(RefReward::cacheMap,
-                                                D2TableMgr::LoadTableByText("reward", ss.str(), 2, 3));
+    test::LoadShippedTable<RefReward>();
     EXPECT_THAT(capture.Messages(LogLevel::Error), IsEmpty());
     ASSERT_EQ(RefReward::cacheMap.size(), 3u);
     for (int level = 1; level <= 3; ++level) {

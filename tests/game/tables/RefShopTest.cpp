@@ -2,12 +2,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fstream>
-#include <sstream>
 
 #include "engine/log/Log.h"
 #include "game/tables/D2TableMgr.h"
 #include "game/tables/RefTask.h"
+#include "tests/game/tables/ShippedTable.h"
 
 namespace scour {
 namespace {
@@ -17,19 +16,10 @@ using engine::LogLevel;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::string ReadAsset(const std::string& name) {
-    std::ifstream in(std::string(SCOUR_SOURCE_DIR) + "/assets/refdata/" + name + ".txt", std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 TEST(RefShopTest, ShippedShopTableLoadsCleanAndItsTaskItemsPointAtTasks) {
     LogCapture capture;
-    D2TableMgr::LoadByTable<int32_t, RefShop>(RefShop::cacheMap,
-                                              D2TableMgr::LoadTableByText("shop", ReadAsset("shop"), 2, 3));
-    D2TableMgr::LoadByTable<int32_t, RefTask>(RefTask::cacheMap,
-                                              D2TableMgr::LoadTableByText("task", ReadAsset("task"), 2, 3));
+    test::LoadShippedTable<RefShop>();
+    test::LoadShippedTable<RefTask>();
     EXPECT_THAT(capture.Messages(LogLevel::Error), IsEmpty());
     ASSERT_GE(RefShop::cacheMap.size(), 8u);
     int gold = 0, task = 0;

@@ -2,11 +2,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fstream>
-#include <sstream>
 
 #include "engine/log/Log.h"
 #include "game/tables/D2TableMgr.h"
+#include "tests/game/tables/ShippedTable.h"
 
 namespace scour {
 namespace {
@@ -17,12 +16,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 TEST(RefSignTest, ShippedTableHoldsSevenDaysAndGetRefReportsOthers) {
-    std::ifstream in(std::string(SCOUR_SOURCE_DIR) + "/assets/refdata/sign.txt", std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
     LogCapture capture;
-    D2TableMgr::LoadByTable<int32_t, RefSign>(RefSign::cacheMap,
-                                              D2TableMgr::LoadTableByText("sign", ss.str(), 2, 3));
+    test::LoadShippedTable<RefSign>();
     EXPECT_THAT(capture.Messages(LogLevel::Error), IsEmpty());
     ASSERT_EQ(RefSign::cacheMap.size(), 7u);
     for (int day = 1; day <= 7; ++day) {
