@@ -18,32 +18,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include "tests/support/PointerFrames.h"
 using namespace engine;
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60;
-
-// One frame in which the pointer goes down, moves or goes up at `p`.
-void Down(Vec2 p) {
-    Input::BeginFrame();
-    Input::PointerDown(p);
-    FrameLoop::Step(FRAME);
-}
-void Move(Vec2 p) {
-    Input::BeginFrame();
-    Input::PointerMove(p);
-    FrameLoop::Step(FRAME);
-}
-void Up(Vec2 p) {
-    Input::BeginFrame();
-    Input::PointerUp(p);
-    FrameLoop::Step(FRAME);
-}
-void Tap(Vec2 p) {
-    Down(p);
-    Up(p);
-}
+using testing_support::Down;
+using testing_support::Move;
+using testing_support::Tap;
+using testing_support::Up;
 
 GameObject* MakeCanvas(const char* name, int sortingOrder = 0) {
     GameObject* go = GameObject::Create<RectTransform>(name);

@@ -15,27 +15,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+#include "tests/support/PointerFrames.h"
 using namespace engine;
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60;
-
-void Down(Vec2 p) {
-    Input::BeginFrame();
-    Input::PointerDown(p);
-    FrameLoop::Step(FRAME);
-}
-void Move(Vec2 p) {
-    Input::BeginFrame();
-    Input::PointerMove(p);
-    FrameLoop::Step(FRAME);
-}
-void Up(Vec2 p) {
-    Input::BeginFrame();
-    Input::PointerUp(p);
-    FrameLoop::Step(FRAME);
-}
+using testing_support::Down;
+using testing_support::Move;
+using testing_support::Up;
 
 // A box of `size` units at `centre`: canvas units from the canvas's lower-left corner for a child of
 // the canvas, units from the parent's centre otherwise. Its image takes the ray cast.
