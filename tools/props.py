@@ -34,7 +34,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pictures  # noqa: E402
-from rooms import dumps, vec  # noqa: E402
+from rooms import dumps, look, vec, write_files  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -51,13 +51,7 @@ ITEM_PICTURES = {
 
 
 def prim(name, mesh, position, scale, colour, rotation=None, **extra):
-    t = {"position": vec(position)}
-    if rotation:
-        t["rotation"] = vec(rotation)
-    t["scale"] = vec(scale)
-    obj = {"name": name, "transform": t,
-           "components": [{"type": "MeshFilter", "mesh": mesh},
-                          {"type": "MeshRenderer", "color": vec(tuple(colour) + (1.0,))}]}
+    obj = look(name, mesh, position, scale, colour, rotation)
     obj.update(extra)
     return obj
 
@@ -302,31 +296,11 @@ def outputs():
     return files
 
 
-def write(files, check_only):
-    stale = []
-    for rel, data in files.items():
-        path = os.path.join(ROOT, rel)
-        old = None
-        if os.path.exists(path):
-            with open(path, "rb") as f:
-                old = f.read()
-        if old == data:
-            continue
-        if check_only:
-            stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-        print(f"wrote {rel}")
-    return stale
-
-
 def main():
     ap = argparse.ArgumentParser(description="Write the tool and item picture templates.")
     ap.add_argument("--check", action="store_true", help="check only; fail if a file differs")
     args = ap.parse_args()
-    stale = write(outputs(), args.check)
+    stale = write_files(outputs(), args.check)
     if stale:
         print("props.py: these files differ from what the script writes: " + ", ".join(stale), file=sys.stderr)
         sys.exit(1)

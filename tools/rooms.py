@@ -786,6 +786,28 @@ def outputs():
     return files
 
 
+def write_files(files, check_only):
+    """Writes each file (path below the repository root -> bytes) that differs from what is on disk; with
+    check_only, writes nothing. Gives the paths that differ(ed)."""
+    stale = []
+    for rel, data in files.items():
+        path = os.path.join(ROOT, rel)
+        old = None
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                old = f.read()
+        if old == data:
+            continue
+        if check_only:
+            stale.append(rel)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+        print(f"wrote {rel}")
+    return stale
+
+
 def main():
     ap = argparse.ArgumentParser(description="Check the rooms' views and write the level files.")
     ap.add_argument("--check", action="store_true", help="check only; fail if a file differs")
@@ -799,22 +821,7 @@ def main():
             print("  " + p, file=sys.stderr)
         sys.exit(1)
 
-    stale = []
-    for rel, text in outputs().items():
-        path = os.path.join(ROOT, rel)
-        old = None
-        if os.path.exists(path):
-            with open(path, "rb") as f:
-                old = f.read()
-        if old == text:
-            continue
-        if args.check:
-            stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(text)
-        print(f"wrote {rel}")
+    stale = write_files(outputs(), args.check)
     if stale:
         print("rooms.py: these files differ from what the script writes: " + ", ".join(stale), file=sys.stderr)
         sys.exit(1)
