@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <unordered_map>
 #include <vector>
@@ -219,6 +220,19 @@ struct GlRenderer::State {
           uParticleProj = -1;
 };
 
+// Float attributes 0, 1, 2, ... of the bound vertex array over the bound array buffer, of these sizes,
+// packed one after another in a vertex of `stride` bytes.
+static void FloatAttributes(GLsizei stride, std::initializer_list<GLint> sizes) {
+    GLuint index = 0;
+    size_t offset = 0;
+    for (GLint size : sizes) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        ++index;
+        offset += static_cast<size_t>(size) * sizeof(float);
+    }
+}
+
 GlRenderer::GlRenderer(const std::string& fontFile) : s(std::make_unique<State>()) {
     s->meshProgram = Link(MESH_VS, TINTED_FS);
     s->uiProgram = Link(UI_VS, TINTED_FS);
@@ -246,24 +260,14 @@ GlRenderer::GlRenderer(const std::string& fontFile) : s(std::make_unique<State>(
     glGenBuffers(1, &s->uiVbo);
     glBindVertexArray(s->uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, s->uiVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(16));
+    FloatAttributes(sizeof(UiVertex), {2, 2, 4});  // position, texture coordinate, colour
     glBindVertexArray(0);
 
     glGenVertexArrays(1, &s->particleVao);
     glGenBuffers(1, &s->particleVbo);
     glBindVertexArray(s->particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, s->particleVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(12));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(24));
+    FloatAttributes(sizeof(ParticleVertex), {3, 3, 4});  // centre, corner and size, colour
     glBindVertexArray(0);
 
     s->white = std::make_unique<Texture2D>("White", 1, 1, std::vector<uint8_t>{255, 255, 255, 255});
@@ -347,13 +351,7 @@ const GpuMesh& MeshOf(std::unordered_map<const Mesh*, GpuMesh>& cache,
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->triangles.size() * sizeof(uint32_t)),
                  m->triangles.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    FloatAttributes(8 * sizeof(float), {3, 3, 2});  // position, normal, texture coordinate
     glBindVertexArray(0);
     return cache.emplace(mesh.get(), std::move(g)).first->second;
 }
