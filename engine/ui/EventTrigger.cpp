@@ -1,7 +1,6 @@
 #include "engine/ui/EventTrigger.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -29,60 +28,6 @@ const char* EventTriggerTypeName(EventTriggerType type) {
             return "EndDrag";
     }
     return "EventTriggerType(?)";
-}
-
-ListenerId TriggerEvent::Add(Entry e) {
-    e.id = nextId++;
-    e.tracked = static_cast<bool>(e.life);
-    entries.push_back(std::move(e));
-    return entries.back().id;
-}
-
-ListenerId TriggerEvent::AddListener(Action call) {
-    if (!call) return 0;
-    Entry e;
-    e.call = std::make_shared<const Action>(std::move(call));
-    return Add(std::move(e));
-}
-
-bool TriggerEvent::RemoveListener(ListenerId id) {
-    return std::erase_if(entries, [id](const Entry& e) { return e.id == id; }) > 0;
-}
-
-bool TriggerEvent::RemoveMember(const void* receiver, const void* method) {
-    auto it = std::find_if(entries.begin(), entries.end(),
-                           [&](const Entry& e) { return e.receiver == receiver && e.method == method; });
-    if (it == entries.end()) return false;
-    entries.erase(it);
-    return true;
-}
-
-size_t TriggerEvent::ListenerCount() const {
-    return static_cast<size_t>(
-        std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.tracked || e.life; }));
-}
-
-void TriggerEvent::Invoke(const PointerEventData& data) {
-    std::erase_if(entries, [](const Entry& e) { return e.tracked && !e.life; });
-    struct Call {
-        std::shared_ptr<const Action> call;
-        Ref<Object> life;
-        bool tracked;
-    };
-    std::vector<Call> snapshot;
-    snapshot.reserve(entries.size());
-    for (const Entry& e : entries) snapshot.push_back({e.call, e.life, e.tracked});
-    // From here on only the snapshot is used: a listener may change, move or destroy this event.
-    for (const Call& c : snapshot) {
-        if (c.tracked && !c.life) continue;
-        try {
-            (*c.call)(data);
-        } catch (const std::exception& ex) {
-            Log::Error(std::string("EventTrigger: ") + ex.what());
-        } catch (...) {
-            Log::Error("EventTrigger: unknown failure");
-        }
-    }
 }
 
 EventTrigger::Entry* EventTrigger::FindEntry(EventTriggerType type) {

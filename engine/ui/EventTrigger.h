@@ -15,7 +15,7 @@
 //   ListenerId id = trigger->EntryFor(EventTriggerType::Drag).callback.AddListener(
 //       [this](const PointerEventData& e) { MoveBy(e.delta); });
 //
-// The listeners follow a button's click rules (see ClickEvent): an event goes to the listeners as they
+// The listeners follow a button's click rules (engine/ui/ListenerList.h): an event goes to the listeners as they
 // were when it began, a member listener is dropped with its receiver, a failure is one error line.
 // A clone or a scene file carries the component, not its listeners (they are code).
 #include <cstdint>
@@ -28,7 +28,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "engine/object/Ref.h"
-#include "engine/ui/ClickEvent.h"
+#include "engine/ui/ListenerList.h"
 
 namespace engine {
 
@@ -56,59 +56,11 @@ struct PointerEventData {
     bool dragging = false;
 };
 
-// The listeners of one entry, called in the order they were added.
-class TriggerEvent {
+// The listeners of one entry, called in the order they were added with the pointer's event; a failure
+// inside one is an error line "EventTrigger: ...".
+class TriggerEvent : public ListenerList<const PointerEventData&> {
   public:
-    using Action = std::function<void(const PointerEventData&)>;
-
-    // 0 for an empty action.
-    ListenerId AddListener(Action call);
-    // A member taking the event, or nothing: AddListener<&Slot::OnDrag>(this).
-    template <auto Method, class C>
-    ListenerId AddListener(C* receiver) {
-        static_assert(std::is_member_function_pointer_v<decltype(Method)>, "AddListener<&C::Method>(c)");
-        Entry e;
-        if constexpr (std::is_invocable_v<decltype(Method), C*, const PointerEventData&>)
-            e.call = std::make_shared<const Action>(
-                [receiver](const PointerEventData& d) { (receiver->*Method)(d); });
-        else
-            e.call = std::make_shared<const Action>(
-                [receiver](const PointerEventData&) { (receiver->*Method)(); });
-        e.receiver = receiver;
-        e.method = MethodKey<Method>();
-        if constexpr (std::is_base_of_v<Object, C>) e.life = Ref<Object>(receiver);
-        return Add(std::move(e));
-    }
-    // False when it was not there.
-    bool RemoveListener(ListenerId id);
-    template <auto Method, class C>
-    bool RemoveListener(C* receiver) {
-        return RemoveMember(receiver, MethodKey<Method>());
-    }
-    void RemoveAllListeners() { entries.clear(); }
-    size_t ListenerCount() const;
-
-    void Invoke(const PointerEventData& data);
-
-  private:
-    struct Entry {
-        ListenerId id = 0;
-        std::shared_ptr<const Action> call;
-        const void* receiver = nullptr;
-        const void* method = nullptr;
-        Ref<Object> life;
-        bool tracked = false;
-    };
-    template <auto Method>
-    static const void* MethodKey() {
-        static const char key = 0;
-        return &key;
-    }
-    ListenerId Add(Entry e);
-    bool RemoveMember(const void* receiver, const void* method);
-
-    std::vector<Entry> entries;
-    ListenerId nextId = 1;
+    TriggerEvent() : ListenerList("EventTrigger") {}
 };
 
 class EventTrigger : public Component {
