@@ -3,7 +3,9 @@
 // does, and checks what the game's code looks up by name: the four view cameras under "Level_N", only
 // "NormalCa" active, and no startup, UI root or manager objects in the scene; the hazards in the room
 // (stains, flies, rubbish: their counts, tags, layers, colliders, bodies, textures and pictures);
-// the places the level's script puts each tool at (seen by the view's camera, inside the room); and,
+// the places the level's script puts each tool at (seen by the view's camera, inside the room); the
+// room's geometry (CheckLevelGeometry.h: finite positions inside the room, no scale of 0, meshes with
+// area, hazards resting on something); and,
 // once, the five tool templates. Every problem is an error line; the command prints "Level_N: ok" for a
 // level without one and exits 1 when any line was reported.
 #include <charconv>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CheckLevelGeometry.h"
 #include "app/Subcommands.h"
 
 #include <fmt/format.h>
@@ -96,6 +99,7 @@ void CheckEnvironment(const std::string& level, int n) {
                                (shouldBeActive ? " must be active at start"
                                                : " must be inactive at start (only NormalCa is)"));
     }
+    CheckGeometry(path, level, *env);
     CheckHazards(path, n, *env);
     CheckPlacements(path, level, n, *env);
 }
@@ -202,29 +206,6 @@ void CheckHazards(const std::string& path, int n, const engine::GameObject& env)
                            " pieces of rubbish; the level's script cleans exactly " +
                            std::to_string(want.stains) + ", " + std::to_string(want.flies) + " and " +
                            std::to_string(want.pieces));
-}
-
-// The room's extent: every mesh under "Level_N/Room", in world axes.
-std::optional<engine::Bounds> RoomBounds(const engine::GameObject& env, const std::string& level) {
-    const engine::Transform* room = env.GetTransform().Find(level + "/Room");
-    if (!room) return std::nullopt;
-    std::optional<engine::Bounds> out;
-    room->GetGameObject().VisitHierarchy(true, [&](const engine::GameObject& go) {
-        auto* filter = go.GetComponent<engine::MeshFilter>();
-        auto mesh = filter ? filter->GetMesh() : nullptr;
-        if (!mesh) return true;
-        const engine::Bounds b = mesh->GetBounds();
-        for (int k = 0; k < 8; ++k) {
-            const engine::Vec3 corner((k & 1) ? b.max.x : b.min.x, (k & 2) ? b.max.y : b.min.y,
-                                      (k & 4) ? b.max.z : b.min.z);
-            const engine::Vec3 w = go.GetTransform().TransformPoint(corner);
-            if (!out) out = engine::Bounds{w, w};
-            out->min = glm::min(out->min, w);
-            out->max = glm::max(out->max, w);
-        }
-        return true;
-    });
-    return out;
 }
 
 // The tools each level's script hands over, in the view it hands them over in (the mop brings the shovel).

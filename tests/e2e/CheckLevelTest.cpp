@@ -2,14 +2,39 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tests/support/RunProcess.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
+using nlohmann::json;
 using testing_support::RunScour;
+
+// A copy of the shipped assets a test may break (the sounds, which the checker does not read, are left out).
+void CopyAssets(const std::filesystem::path& to) {
+    const auto from = std::filesystem::path(SCOUR_SOURCE_DIR) / "assets";
+    for (const char* folder : {"Prefab", "scenes", "settings", "textures", "refdata", "ui"})
+        std::filesystem::copy(from / folder, to / folder, std::filesystem::copy_options::recursive);
+}
+
+// The object at a path of names under the environment template's root ("Level_1/Hazards/Can").
+json& Child(json& root, const std::vector<std::string>& names) {
+    json* at = &root;
+    for (const std::string& name : names) {
+        json* found = nullptr;
+        for (json& c : (*at)["children"])
+            if (c["name"] == name) found = &c;
+        if (!found) throw std::runtime_error("no object " + name);
+        at = found;
+    }
+    return *at;
+}
 
 TEST(CheckLevel, TheShippedLevelsPass) {
     auto r = RunScour({"--log-format", "plain", "check-level"});
@@ -48,6 +73,76 @@ TEST(CheckLevel, EveryProblemIsAnErrorLineAndTheCommandFails) {
           "of "
           "the view's camera"})
         EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
+}
+
+// Each case breaks one object of level 1 in a copy of the shipped assets: the checker reports exactly one
+// error line, naming the level's template, the object and the rule it breaks.
+TEST(CheckLevel, ObjectsThatCannotBeSeenReachedOrCleanedAreReportedOncePerObject) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> object;
+        std::function<void(json&)> breakIt;
+        const char* line;  // the start of the one error line
+    } cases[] = {
+        {"a stain of scale 0", {"Level_1", "Hazards", "Foot"},
+         [](json& o) { o["transform"]["scale"] = 0; },
+         "error: Prefab/Enviroment/Level_1: Foot: its scale (0, 0, 0) is 0 on x, y, z: it cannot be seen or "
+         "touched"},
+        {"a stain flat on one axis", {"Level_1", "Hazards", "People"},
+         [](json& o) { o["transform"]["scale"] = {0.42, 0.0, 1.0}; },
+         "error: Prefab/Enviroment/Level_1: People: its scale (0.42, 0, 1) is 0 on y"},
+        {"rubbish at 1e38", {"Level_1", "Hazards", "Can"},
+         [](json& o) { o["transform"]["position"] = {1e38, 0.0, 12.72}; },
+         "error: Prefab/Enviroment/Level_1: Can: its position (1e+38, 0, 12.72) is farther than 1000 m from "
+         "the origin, outside any room"},
+        {"a wall at 1e38 (the room does not stretch to it)", {"Level_1", "Room", "WallEast"},
+         [](json& o) { o["transform"]["position"] = {-12.1, 1.5, 1e38}; },
+         "error: Prefab/Enviroment/Level_1: WallEast: its position (-12.1, 1.5, 1e+38) is farther than 1000 m"},
+        {"a fly outside the room", {"Level_1", "Hazards", "fly (1)"},
+         [](json& o) { o["transform"]["position"] = {-13.56, 0.0, 40.0}; },
+         "error: Prefab/Enviroment/Level_1: fly (1): its position (-13.56, 0, 40) is outside the room, which "
+         "spans (-15.2, -0.1, 8.6) to (-12, 3.1, 13.8"},
+        {"a camera outside the room", {"Level_1", "NormalCa"},
+         [](json& o) { o["transform"]["position"] = {-12.65, 9.0, 9.2}; },
+         "error: Prefab/Enviroment/Level_1: NormalCa: its position (-12.65, 9, 9.2) is outside the room"},
+        {"a degenerate mesh", {"Level_1", "Hazards", "Wall"},
+         [](json& o) {
+             o["components"][0] = {{"type", "MeshFilter"},
+                                   {"vertices", {{0, 0, 0}, {0.5, 0, 0}, {1, 0, 0}, {1, 0, 0}}},
+                                   {"uv", {{0, 0}, {1, 0}, {1, 1}, {1, 1}}},
+                                   {"triangles", {0, 1, 2, 1, 2, 3}}};
+         },
+         "error: Prefab/Enviroment/Level_1: Wall: its mesh has no area (every triangle is a line or a point)"},
+        {"rubbish sunk into the floor", {"Level_1", "Hazards", "Can"},
+         [](json& o) { o["transform"]["position"] = {-12.6, -0.05, 12.72}; },
+         "error: Prefab/Enviroment/Level_1: Can: its lowest point (-12.6, -0.05, 12.72) is inside Floor of the "
+         "room"},
+        {"rubbish inside the counter", {"Level_1", "Hazards", "Can"},
+         [](json& o) { o["transform"]["position"] = {-13.5, 0.3, 12.95}; },
+         "error: Prefab/Enviroment/Level_1: Can: its lowest point (-13.5, 0.3, 12.95) is inside CounterBase"},
+        {"rubbish under the floor", {"Level_1", "Hazards", "Paper"},
+         [](json& o) { o["transform"]["position"] = {-12.85, -0.13, 12.6}; },
+         "error: Prefab/Enviroment/Level_1: Paper: nothing of the room is under its lowest point"},
+        {"a stain beside the room, over nothing", {"Level_1", "Hazards", "Floor"},
+         [](json& o) { o["transform"]["position"] = {-15.22, 0.004, 11.9}; },
+         "error: Prefab/Enviroment/Level_1: Floor: nothing of the room is under its lowest point"},
+    };
+    const auto shipped = std::filesystem::path(SCOUR_SOURCE_DIR) / "assets/Prefab/Enviroment/Level_1.json";
+    for (const Case& c : cases) {
+        testing_support::TempFolder assets;
+        CopyAssets(assets.Path());
+        json env = json::parse(testing_support::ReadAll(shipped));
+        c.breakIt(Child(env, c.object));
+        assets.Write("Prefab/Enviroment/Level_1.json", env.dump(2));
+        auto r = RunScour({"--log-format", "plain", "--assets", assets.Path().string(), "check-level", "1"});
+        EXPECT_EQ(r.exitCode, 1) << c.what << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << c.what;
+        std::vector<std::string> errors;
+        for (const std::string& l : r.ErrLines())
+            if (l.rfind("error: ", 0) == 0) errors.push_back(l);
+        ASSERT_EQ(errors.size(), 1u) << c.what << "\n" << r.err;
+        EXPECT_EQ(errors[0].rfind(c.line, 0), 0u) << c.what << "\n" << errors[0];
+    }
 }
 
 TEST(CheckLevel, ABadLevelNumberOrAnUnknownCommandIsAUsageError) {
