@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/log/Log.h"
+#include "engine/math/Saturate.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace scour {
@@ -27,7 +28,7 @@ std::optional<engine::PrefEntry> Entry(const engine::PreferenceStore& store, con
 }
 
 int32_t Increment(const char* key) {
-    const int32_t next = AnalyticsStorageHelper::ReadInt(Store(), key) + 1;
+    const int32_t next = engine::AddSaturated(AnalyticsStorageHelper::ReadInt(Store(), key), 1);
     Store().SetInt(key, next);
     return next;
 }

@@ -1,6 +1,7 @@
 #include "game/level/LevelMgr.h"
 
 #include "engine/log/Log.h"
+#include "engine/math/Saturate.h"
 #include "game/flow/GameStateMgr.h"
 #include "game/flow/LoadSceneMgr.h"
 #include "game/resources/LocalSave.h"
@@ -34,7 +35,7 @@ void LevelMgr::Init() {
 
 void LevelMgr::LevelUp() {
     SetLevel(m_level + 1);
-    SetLogLevel(m_log_Level + 1);
+    SetLogLevel(engine::AddSaturated(m_log_Level, 1));
 }
 
 void LevelMgr::LoadLevel() {

@@ -1,5 +1,6 @@
 #include "game/meta/CurrencyMgr.h"
 
+#include "engine/math/Saturate.h"
 #include "game/bus/Send.h"
 #include "game/resources/LocalSave.h"
 
@@ -23,7 +24,7 @@ void CurrencyMgr::SetGold(int32_t value) {
     const int32_t old = Gold();
     m_gold = value;
     LocalSave::SetInt(GOLD, value);
-    Send::SendMsg(SendType::GoldChange, {value - old, m_gold});
+    Send::SendMsg(SendType::GoldChange, {engine::SubtractSaturated(value, old), m_gold});
 }
 
 }  // namespace scour

@@ -16,7 +16,8 @@ class CurrencyMgr : public Singleton<CurrencyMgr> {
     void Clear() {}
 
     int32_t Gold();
-    // No bound: the balance may go below zero.
+    // No bound of its own: the balance may be set below zero. Rewards are added to it with
+    // engine::AddSaturated, so a sum past the largest int stops there instead of wrapping.
     void SetGold(int32_t value);
 
   private:

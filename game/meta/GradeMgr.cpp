@@ -1,5 +1,6 @@
 #include "game/meta/GradeMgr.h"
 
+#include "engine/math/Saturate.h"
 #include "game/bus/Send.h"
 #include "game/resources/LocalSave.h"
 
@@ -16,11 +17,11 @@ void GradeMgr::Init() {
 }
 
 void GradeMgr::MaxExpCalculation() {
-    m_maxExp = m_curGrade * GradeMaxExp + DefaultMaxExp;
+    m_maxExp = engine::AddSaturated(engine::MultiplySaturated(m_curGrade, GradeMaxExp), DefaultMaxExp);
 }
 
 void GradeMgr::OnExpAdd(const Payload& objs) {
-    SetCurExp(CurExp() + Arg(objs, 0).AsInt());
+    SetCurExp(engine::AddSaturated(CurExp(), Arg(objs, 0).AsInt()));
 }
 
 int32_t GradeMgr::CurGrade() {
@@ -33,7 +34,7 @@ void GradeMgr::SetCurGrade(int32_t value) {
     m_curGrade = value;
     LocalSave::SetInt(GRADE, value);
     MaxExpCalculation();
-    Send::SendMsg(SendType::GradeChange, {value - old, m_curGrade});
+    Send::SendMsg(SendType::GradeChange, {engine::SubtractSaturated(value, old), m_curGrade});
 }
 
 int32_t GradeMgr::CurExp() {
@@ -51,10 +52,10 @@ void GradeMgr::SetCurExp(int32_t value) {
     const int32_t old = m_curExp;
     m_curExp = value;
     if (value >= m_maxExp) {
-        m_curExp = value - m_maxExp;
-        SetCurGrade(m_curGrade + 1);
+        m_curExp = engine::SubtractSaturated(value, m_maxExp);
+        SetCurGrade(engine::AddSaturated(m_curGrade, 1));
     }
-    Send::SendMsg(SendType::ExpChange, {value - old, m_curExp, m_maxExp});
+    Send::SendMsg(SendType::ExpChange, {engine::SubtractSaturated(value, old), m_curExp, m_maxExp});
 }
 
 }  // namespace scour

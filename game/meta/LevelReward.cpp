@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Saturate.h"
 #include "game/meta/CurrencyMgr.h"
 #include "game/meta/GradeMgr.h"
 #include "game/meta/ScoreMgr.h"
@@ -28,9 +29,9 @@ std::optional<WinReward> LevelReward::PayWin(int32_t level, int32_t hazards, flo
     if (!row) return std::nullopt;
     const WinReward r = ForWin(*row, hazards, seconds);
     CurrencyMgr& gold = CurrencyMgr::Instance();
-    gold.SetGold(gold.Gold() + r.gold);
+    gold.SetGold(engine::AddSaturated(gold.Gold(), r.gold));
     GradeMgr& grade = GradeMgr::Instance();
-    grade.SetCurExp(grade.CurExp() + r.exp);
+    grade.SetCurExp(engine::AddSaturated(grade.CurExp(), r.exp));
     ScoreMgr::Instance().SetScore(r.score);
     return r;
 }

@@ -1,5 +1,6 @@
 #include "game/meta/ScoreMgr.h"
 
+#include "engine/math/Saturate.h"
 #include "game/bus/Send.h"
 #include "game/resources/LocalSave.h"
 #include "game/tables/TaskType.h"
@@ -24,7 +25,7 @@ void ScoreMgr::SetScore(int32_t value) {
     const int32_t old = m_score;
     m_score = value;
     if (value > BestScore()) SetBestScore(value);
-    Send::SendMsg(SendType::ScoreChange, {value - old, m_score});
+    Send::SendMsg(SendType::ScoreChange, {engine::SubtractSaturated(value, old), m_score});
 }
 
 void ScoreMgr::SetBestScore(int32_t value) {

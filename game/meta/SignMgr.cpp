@@ -1,6 +1,7 @@
 #include "game/meta/SignMgr.h"
 
 #include "engine/log/Log.h"
+#include "engine/math/Saturate.h"
 #include "game/bus/Send.h"
 #include "game/meta/Clock.h"
 #include "game/meta/CurrencyMgr.h"
@@ -45,11 +46,12 @@ void SignMgr::TrySign(int32_t day) {
         return;
     }
     if (info->signState != SignState::CanSign) return;
-    SetSignDay(SignDay() + 1);
+    SetSignDay(engine::AddSaturated(SignDay(), 1));
     SetLastSignedTime(Clock::MidnightText(Clock::Today()));
     ComputeDayInterval();
     info->Refresh();
-    CurrencyMgr::Instance().SetGold(CurrencyMgr::Instance().Gold() + info->refSign.RewardNum);
+    CurrencyMgr& gold = CurrencyMgr::Instance();
+    gold.SetGold(engine::AddSaturated(gold.Gold(), info->refSign.RewardNum));
 }
 
 int32_t SignMgr::SignDay() const {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/math/Saturate.h"
 #include "game/analytics/SDKBundle.h"
 #include "game/bus/Send.h"
 #include "game/flow/LoadSceneMgr.h"
@@ -71,7 +72,7 @@ void GameOverWindow::OnBtnNextClick() {
     SDKBundle::GameSuccess(std::to_string(levels.Level()));
     Send::SendMsg(SendType::InitTexture);
     levels.SetLevel(levels.Level() + 1);
-    levels.SetLogLevel(levels.LogLevel() + 1);
+    levels.SetLogLevel(engine::AddSaturated(levels.LogLevel(), 1));
     LoadSceneMgr::Instance().LoadScene(LevelMgr::SceneName(levels.Level()), GameState::Main, false);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "tests/support/TestWorld.h"
@@ -83,6 +85,28 @@ TEST(AnalyticsStorageHelperTest, IsFirstAppLaunchOnlyAtExactlyOne) {
     EXPECT_TRUE(H::IsFirstAppLaunch());
     H::IncrementAppLaunchCount();
     EXPECT_FALSE(H::IsFirstAppLaunch());
+}
+
+TEST(AnalyticsStorageHelperTest, CountersStopAtTheLargestInt) {
+    test::TestWorld world;
+    constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
+    const struct {
+        const char* key;
+        int32_t (*increment)();
+    } counters[] = {
+        {H::GAME_COUNT, [] { H::IncrementGameCount(); return H::GetGameCount(); }},
+        {H::SUCCESSFUL_GAME_COUNT, [] { H::IncrementSuccessfulGameCount(); return H::GetSuccessfulGameCount(); }},
+        {H::APP_LAUNCH_COUNT, [] { H::IncrementAppLaunchCount(); return H::GetAppLaunchCount(); }},
+        {H::FS_SHOWN_COUNT, &H::IncrementInterstitialShownCount},
+        {H::RV_SHOWN_COUNT, &H::IncrementRewardedVideoShownCount},
+    };
+    for (const auto& c : counters) {
+        SCOPED_TRACE(c.key);
+        Store().SetInt(c.key, MAX - 1);
+        EXPECT_EQ(c.increment(), MAX);
+        EXPECT_EQ(c.increment(), MAX);
+        EXPECT_EQ(Store().GetInt(c.key, 0), MAX);
+    }
 }
 
 TEST(AnalyticsStorageHelperTest, AStoredValueOfTheWrongTypeIsOneErrorLineAndTheCountGoesOnFromZero) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "game/bus/Send.h"
@@ -68,6 +70,17 @@ TEST_F(LevelTest, LevelsWrapAndTheCountGrows) {
         l.SetLevel(in);
         EXPECT_EQ(l.Level(), out) << in;
     }
+}
+
+TEST_F(LevelTest, TheCountOfLevelsReachedStopsAtTheLargestInt) {
+    LevelMgr& l = LevelMgr::Instance();
+    l.SetLevel(3);
+    l.SetLogLevel(std::numeric_limits<int32_t>::max() - 1);
+    l.LevelUp();
+    l.LevelUp();
+    EXPECT_EQ(l.Level(), 2);
+    EXPECT_EQ(l.LogLevel(), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(LocalSave::GetInt("LogLevel", 0), std::numeric_limits<int32_t>::max());
 }
 
 constexpr const char* BOJI =

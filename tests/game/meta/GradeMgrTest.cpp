@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/resources/LocalSave.h"
 #include "tests/game/meta/MetaTestSupport.h"
 
@@ -50,6 +52,30 @@ TEST_F(GradeMgrTest, ExperienceAssignments) {
         EXPECT_EQ(grade.MaxExp(), c.need);
         EXPECT_EQ(LocalSave::GetInt("Grade", 0), c.grade == 1 ? 0 : c.grade) << "stored only on a change";
         EXPECT_EQ(bus.Take(), c.messages);
+    }
+}
+
+TEST_F(GradeMgrTest, AGradeNearTheLimitNeedsTheLargestIntAndStaysInRange) {
+    constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
+    const struct {
+        int32_t stored;
+        int32_t need;
+        int32_t gradeAfterAll;  // after assigning the largest experience
+    } cases[] = {
+        {MAX, MAX, MAX},
+        {MAX / 100, MAX, MAX / 100 + 1},
+        {MAX / 100 - 1, (MAX / 100 - 1) * 100 + 100, MAX / 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        LocalSave::DeleteAll();
+        LocalSave::SetInt("Grade", c.stored);
+        grade.Init();
+        EXPECT_EQ(grade.MaxExp(), c.need);
+        grade.SetCurExp(MAX);
+        EXPECT_EQ(grade.CurGrade(), c.gradeAfterAll);
+        EXPECT_GE(grade.CurExp(), 0);
+        EXPECT_EQ(LocalSave::GetInt("Grade", 0), c.gradeAfterAll);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/log/Log.h"
+#include "game/meta/CurrencyMgr.h"
 #include "game/meta/GradeMgr.h"
 #include "game/meta/ScoreMgr.h"
 #include "game/resources/LocalSave.h"
@@ -89,6 +90,49 @@ TEST_F(LevelRewardTest, EnoughExperienceRaisesTheStoredGrade) {
     ASSERT_TRUE(LevelReward::PayWin(1, 1, 1.0f));
     EXPECT_EQ(LocalSave::GetInt("Grade", 1), 2);
     EXPECT_EQ(GradeMgr::Instance().CurExp(), 100);
+}
+
+TEST_F(LevelRewardTest, AWinNearTheLimitsStopsAtTheLargestBalanceAndExperience) {
+    constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
+    constexpr int32_t MIN = std::numeric_limits<int32_t>::min();
+    RefReward::cacheMap.clear();
+    D2TableMgr::LoadByTable<int32_t, RefReward>(
+        RefReward::cacheMap,
+        D2TableMgr::LoadTableByText("reward",
+                                    "n\nLevel\tGold\tExp\tHazardScore\tTimeBonus\tTimePenalty\n"
+                                    "1\t50\t10\t1\t0\t0\n2\t2147483647\t2147483647\t1\t0\t0\n",
+                                    2, 3));
+    const struct {
+        int32_t level;
+        int32_t goldBefore;
+        int32_t goldAfter;
+        const char* message;
+    } cases[] = {
+        {1, 2147483640, MAX, "GoldChange[7,2147483647]"},
+        {1, MAX, MAX, "GoldChange[0,2147483647]"},
+        {2, 1, MAX, "GoldChange[2147483646,2147483647]"},
+        {2, MIN, -1, "GoldChange[2147483647,-1]"},
+        {1, -70, -20, "GoldChange[50,-20]"},  // a balance below zero is kept, and counts up
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << " from " << c.goldBefore);
+        LocalSave::DeleteAll();
+        CurrencyMgr::Instance().SetGold(c.goldBefore);
+        GradeMgr::Instance().Init();
+        test::BusRecorder bus({SendType::GoldChange});
+        ASSERT_TRUE(LevelReward::PayWin(c.level, 1, 0.0f));
+        EXPECT_EQ(CurrencyMgr::Instance().Gold(), c.goldAfter);
+        EXPECT_EQ(LocalSave::GetInt("Gold", 0), c.goldAfter);
+        EXPECT_THAT(bus.Take(), ElementsAre(c.message));
+    }
+    // Experience past the limit: one grade, and what is left stays in range.
+    LocalSave::DeleteAll();
+    GradeMgr& grade = GradeMgr::Instance();
+    grade.Init();
+    grade.SetCurExp(150);
+    ASSERT_TRUE(LevelReward::PayWin(2, 1, 0.0f));
+    EXPECT_EQ(grade.CurGrade(), 2);
+    EXPECT_EQ(grade.CurExp(), MAX - 200);
 }
 
 TEST_F(LevelRewardTest, ALevelWithoutARowPaysNothingWithTheTablesErrorLine) {

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/log/Log.h"
 #include "game/meta/CurrencyMgr.h"
 #include "game/meta/TaskMgr.h"
@@ -77,6 +79,25 @@ TEST_F(SignMgrTest, ClaimingDayOnePaysAndLocksDayTwoUntilTomorrow) {
     EXPECT_EQ(sign.SignDay(), 2);
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 210);
     EXPECT_EQ(LocalSave::GetString("LastSignedTime", ""), "12/24/2026 12:00:00 AM");
+}
+
+TEST_F(SignMgrTest, ARewardOnTopOfTheLargestBalanceStopsThere) {
+    constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
+    const struct {
+        int32_t before;
+        int32_t after;
+    } cases[] = {{MAX - 10, MAX}, {MAX, MAX}, {MAX - 50, MAX}, {MAX - 51, MAX - 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        LocalSave::DeleteAll();
+        At(23);
+        CurrencyMgr::Instance().SetGold(c.before);
+        sign.Init();
+        sign.TrySign(1);  // day one pays 50
+        EXPECT_EQ(sign.SignDay(), 1);
+        EXPECT_EQ(CurrencyMgr::Instance().Gold(), c.after);
+        EXPECT_EQ(LocalSave::GetInt("Gold", 0), c.after);
+    }
 }
 
 TEST_F(SignMgrTest, ConsecutiveDaysClaimTheWholeTableAndThenNothing) {

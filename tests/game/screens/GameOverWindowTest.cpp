@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/bus/Send.h"
 #include "game/gameplay/PlayerMgr.h"
 #include "game/level/LevelMgr.h"
@@ -67,6 +69,22 @@ TEST_F(GameOverWindowTest, ANewBestIsStoredAndShown) {
     Send::SendMsg(SendType::OnGameOver, {true});
     EXPECT_EQ(LocalSave::GetInt("BestScore", 0), 1000);
     EXPECT_EQ(w->txtBest->GetText(), "BEST 1000");
+}
+
+TEST_F(GameOverWindowTest, AWinAtTheLargestBalanceShowsItAndNextKeepsTheCountOfLevelsInRange) {
+    constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
+    world.WriteAsset("scenes/Start.json",
+                     R"({"objects": [{"name": "Host", "components": [{"type": "CoDelegator"}]}]})");
+    LocalSave::SetInt("Gold", MAX - 7);
+    LevelMgr::Instance().SetLogLevel(MAX);
+    Send::SendMsg(SendType::OnGameOver, {true});
+    EXPECT_EQ(LocalSave::GetInt("Gold", 0), MAX);
+    world.Step(80);
+    EXPECT_EQ(w->txtGold->GetText(), "GOLD " + std::to_string(MAX));
+    ASSERT_TRUE(w->btnNext->Click());
+    EXPECT_EQ(LevelMgr::Instance().Level(), 2);
+    EXPECT_EQ(LevelMgr::Instance().LogLevel(), MAX);
+    EXPECT_EQ(LocalSave::GetInt("LogLevel", 0), MAX);
 }
 
 TEST_F(GameOverWindowTest, ALossPaysNothing) {
