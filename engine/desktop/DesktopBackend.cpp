@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "engine/desktop/GlRenderer.h"
+#include "engine/gl/GlRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Screen.h"

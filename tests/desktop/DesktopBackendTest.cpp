@@ -13,7 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/desktop/DesktopBackend.h"
-#include "engine/desktop/GlRenderer.h"
+#include "engine/gl/GlRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Screen.h"

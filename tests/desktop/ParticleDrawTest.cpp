@@ -16,7 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/desktop/DesktopBackend.h"
-#include "engine/desktop/GlRenderer.h"
+#include "engine/gl/GlRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/runtime/Runtime.h"

@@ -1,0 +1,518 @@
+#include "engine/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/gl/GlApi.h"
+#include "engine/log/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiFrame.h"
+
+namespace engine {
+namespace {
+
+
+constexpr const char* MESH_VS = R"(layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUvRect;
+uniform vec4 uColor;
+uniform int uLit;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec3 uLightDir[4];
+uniform vec3 uLightColor[4];
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vec4 c = uColor;
+    if (uLit == 1) {
+        vec3 n = normalize(uNormalMatrix * aNormal);
+        vec3 light = uAmbient;
+        for (int i = 0; i < uLightCount; ++i) light += uLightColor[i] * max(0.0, dot(n, -uLightDir[i]));
+        c.rgb *= light;
+    }
+    vColor = c;
+    vUv = uUvRect.xy + aUv * uUvRect.zw;
+    gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+}
+)";
+
+// The surface's colour, lit per vertex (directional light on flat faces is the same as per pixel),
+// times its texture when it has one: untextured surfaces skip the texture fetch, the costliest part of
+// a pixel on a software renderer.
+// Meshes and UI rectangles share it (0 in uTextured: plain colour, no texture sample).
+constexpr const char* TINTED_FS = R"(in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform int uTextured;
+out vec4 fragColor;
+void main() {
+    if (uTextured == 1)
+        fragColor = texture(uTexture, vUv) * vColor;
+    else
+        fragColor = vColor;
+}
+)";
+
+constexpr const char* UI_VS = R"(layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Particles: each vertex carries its particle's centre and a corner of the quad; the corner is laid out
+// in eye space, so the quad always faces the camera (perspective or orthographic).
+constexpr const char* PARTICLE_VS = R"(layout(location = 0) in vec3 aCenter;
+layout(location = 1) in vec3 aCornerSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uView;
+uniform mat4 uProj;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCornerSize.xy;
+    vColor = aColor;
+    vec4 eye = uView * vec4(aCenter, 1.0);
+    eye.xy += aCornerSize.xy * aCornerSize.z;
+    gl_Position = uProj * eye;
+}
+)";
+
+// A round soft dot: a white-hot centre, a solid core in the particle's colour that covers what is
+// behind it (alpha) and a glow around it that adds light (colour without alpha), drawn with
+// premultiplied blending (ONE, ONE_MINUS_SRC_ALPHA), so sparkles show on dark and on light walls alike.
+constexpr const char* PARTICLE_FS = R"(in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float d = length(vCorner) * 2.0;
+    if (d >= 1.0) discard;
+    float core = 1.0 - smoothstep(0.3, 0.55, d);
+    float glow = 0.8 * (1.0 - d) * (1.0 - d);
+    float hot = 1.0 - smoothstep(0.0, 0.3, d);
+    vec3 rgb = mix(vColor.rgb, vec3(1.0), 0.7 * hot);
+    float a = vColor.a;
+    fragColor = vec4(rgb * a * max(core, glow), core * a);
+}
+)";
+
+// Compiles a shader whose text follows this build's version line.
+GLuint Compile(GLenum type, const char* source) {
+    GLuint sh = glCreateShader(type);
+    const char* parts[2] = {SCOUR_GL_VERSION_LINE, source};
+    glShaderSource(sh, 2, parts, nullptr);
+    glCompileShader(sh);
+    GLint ok = 0;
+    glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(sh, sizeof log, nullptr, log);
+        Log::Error(std::string("renderer: a shader does not compile: ") + log);
+    }
+    return sh;
+}
+
+GLuint Link(const char* vs, const char* fs) {
+    GLuint p = glCreateProgram();
+    GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Log::Error(std::string("renderer: shaders do not link: ") + log);
+    }
+    return p;
+}
+
+struct GpuMesh {
+    std::shared_ptr<const Mesh> mesh;  // kept so that the key stays this mesh's
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+};
+
+struct GpuTexture {
+    Ref<Texture2D> texture;
+    GLuint id = 0;
+    uint64_t version = 0;
+};
+
+}  // namespace
+
+struct GlRenderer::State {
+    GLuint meshProgram = 0, uiProgram = 0, particleProgram = 0;
+    GLuint uiVao = 0, uiVbo = 0, particleVao = 0, particleVbo = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const Texture2D*, GpuTexture> textures;
+    std::unique_ptr<Texture2D> white;
+    std::unique_ptr<Font> font;
+    WorldFrame world;  // kept from frame to frame, so that their vectors keep their room
+    UiFrame ui;
+    int frame = 0;
+    int screenW = 1, screenH = 1;
+
+    // Mesh uniforms.
+    GLint uModel = -1, uViewProj = -1, uNormalMatrix = -1, uUvRect = -1, uColor = -1, uLit = -1,
+          uAmbient = -1, uLightCount = -1, uLightDir = -1, uLightColor = -1, uMeshTexture = -1,
+          uTextured = -1, uScreen = -1, uUiTexture = -1, uUiTextured = -1, uParticleView = -1,
+          uParticleProj = -1;
+};
+
+// Float attributes 0, 1, 2, ... of the bound vertex array over the bound array buffer, of these sizes,
+// packed one after another in a vertex of `stride` bytes.
+static void FloatAttributes(GLsizei stride, std::initializer_list<GLint> sizes) {
+    GLuint index = 0;
+    size_t offset = 0;
+    for (GLint size : sizes) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        ++index;
+        offset += static_cast<size_t>(size) * sizeof(float);
+    }
+}
+
+GlRenderer::GlRenderer(const std::string& fontFile) : s(std::make_unique<State>()) {
+    s->meshProgram = Link(MESH_VS, TINTED_FS);
+    s->uiProgram = Link(UI_VS, TINTED_FS);
+    s->particleProgram = Link(PARTICLE_VS, PARTICLE_FS);
+    s->uParticleView = glGetUniformLocation(s->particleProgram, "uView");
+    s->uParticleProj = glGetUniformLocation(s->particleProgram, "uProj");
+    const GLuint mp = s->meshProgram, up = s->uiProgram;
+    s->uModel = glGetUniformLocation(mp, "uModel");
+    s->uViewProj = glGetUniformLocation(mp, "uViewProj");
+    s->uNormalMatrix = glGetUniformLocation(mp, "uNormalMatrix");
+    s->uUvRect = glGetUniformLocation(mp, "uUvRect");
+    s->uColor = glGetUniformLocation(mp, "uColor");
+    s->uLit = glGetUniformLocation(mp, "uLit");
+    s->uAmbient = glGetUniformLocation(mp, "uAmbient");
+    s->uLightCount = glGetUniformLocation(mp, "uLightCount");
+    s->uLightDir = glGetUniformLocation(mp, "uLightDir");
+    s->uLightColor = glGetUniformLocation(mp, "uLightColor");
+    s->uMeshTexture = glGetUniformLocation(mp, "uTexture");
+    s->uTextured = glGetUniformLocation(mp, "uTextured");
+    s->uScreen = glGetUniformLocation(up, "uScreen");
+    s->uUiTexture = glGetUniformLocation(up, "uTexture");
+    s->uUiTextured = glGetUniformLocation(up, "uTextured");
+
+    glGenVertexArrays(1, &s->uiVao);
+    glGenBuffers(1, &s->uiVbo);
+    glBindVertexArray(s->uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s->uiVbo);
+    FloatAttributes(sizeof(UiVertex), {2, 2, 4});  // position, texture coordinate, colour
+    glBindVertexArray(0);
+
+    glGenVertexArrays(1, &s->particleVao);
+    glGenBuffers(1, &s->particleVbo);
+    glBindVertexArray(s->particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s->particleVbo);
+    FloatAttributes(sizeof(ParticleVertex), {3, 3, 4});  // centre, corner and size, colour
+    glBindVertexArray(0);
+
+    s->white = std::make_unique<Texture2D>("White", 1, 1, std::vector<uint8_t>{255, 255, 255, 255});
+    s->font = std::make_unique<Font>(fontFile);
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [k, m] : s->meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [k, t] : s->textures) glDeleteTextures(1, &t.id);
+    glDeleteVertexArrays(1, &s->uiVao);
+    glDeleteBuffers(1, &s->uiVbo);
+    glDeleteVertexArrays(1, &s->particleVao);
+    glDeleteBuffers(1, &s->particleVbo);
+    glDeleteProgram(s->particleProgram);
+    glDeleteProgram(s->meshProgram);
+    glDeleteProgram(s->uiProgram);
+}
+
+bool GlRenderer::HasTrueTypeFont() const {
+    return s->font->TrueType();
+}
+
+namespace {
+
+const GpuMesh& MeshOf(std::unordered_map<const Mesh*, GpuMesh>& cache,
+                      const std::shared_ptr<const Mesh>& mesh) {
+    auto it = cache.find(mesh.get());
+    if (it != cache.end()) return it->second;
+    const Mesh* m = mesh.get();
+    Mesh withNormals;
+    if (m->normals.size() != m->vertices.size()) {
+        withNormals = *m;
+        withNormals.normals.clear();
+        withNormals.RecalculateNormals();
+        m = &withNormals;
+    }
+    std::vector<float> data;
+    data.reserve(m->vertices.size() * 8);
+    for (size_t i = 0; i < m->vertices.size(); ++i) {
+        const Vec3& p = m->vertices[i];
+        const Vec3 n = i < m->normals.size() ? m->normals[i] : Vec3(0, 1, 0);
+        const Vec2 uv = i < m->uv.size() ? m->uv[i] : Vec2(0.0f);
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    GpuMesh g;
+    g.mesh = mesh;
+    g.count = static_cast<GLsizei>(m->triangles.size());
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->triangles.size() * sizeof(uint32_t)),
+                 m->triangles.data(), GL_STATIC_DRAW);
+    FloatAttributes(8 * sizeof(float), {3, 3, 2});  // position, normal, texture coordinate
+    glBindVertexArray(0);
+    return cache.emplace(mesh.get(), std::move(g)).first->second;
+}
+
+}  // namespace
+
+// Uploads the smaller levels of a texture whose level 0 is in place, each the 2x2 box average of the one
+// above. Done here rather than by glGenerateMipmap, which costs a software renderer (llvmpipe) some
+// 100 ms for a 1024x1024 texture at start-up against about 3 ms for this loop.
+static void UploadMipmaps(const Texture2D& t) {
+    int w = t.Width(), h = t.Height();
+    std::vector<uint8_t> level(t.Data(), t.Data() + static_cast<size_t>(w) * h * 4), smaller;
+    for (int n = 1; w > 1 || h > 1; ++n) {
+        const int sw = std::max(1, w / 2), sh = std::max(1, h / 2);
+        smaller.resize(static_cast<size_t>(sw) * sh * 4);
+        for (int y = 0; y < sh; ++y) {
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < sw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                for (int c = 0; c < 4; ++c) {
+                    const auto at = [&](int px, int py) {
+                        return level[(static_cast<size_t>(py) * w + px) * 4 + c];
+                    };
+                    smaller[(static_cast<size_t>(y) * sw + x) * 4 + c] =
+                        static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+                }
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, sw, sh, 0, GL_RGBA, GL_UNSIGNED_BYTE, smaller.data());
+        level.swap(smaller);
+        w = sw;
+        h = sh;
+    }
+}
+
+// The GL texture of a Texture2D, uploaded whole the first time and in part after each Apply.
+static GLuint TextureId(GlRenderer::UploadStats& stats,
+                        std::unordered_map<const Texture2D*, GpuTexture>& cache, Texture2D& t,
+                        bool mipmaps = false) {
+    auto it = cache.find(&t);
+    if (it != cache.end() && it->second.texture.Get() != &t) {  // an old texture's address, reused
+        glDeleteTextures(1, &it->second.id);
+        cache.erase(it);
+        it = cache.end();
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (it == cache.end()) {
+        GpuTexture g;
+        g.texture = Ref<Texture2D>(&t);
+        glGenTextures(1, &g.id);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width(), t.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.Data());
+        // Only for pictures that never change (the font atlas): a changed rectangle would leave the
+        // smaller levels behind.
+        if (mipmaps) UploadMipmaps(t);
+        t.TakeDirtyRegion();  // all of it went up
+        g.version = t.Version();
+        ++stats.wholeUploads;
+        return cache.emplace(&t, std::move(g)).first->second.id;
+    }
+    GpuTexture& g = it->second;
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    if (g.version != t.Version()) {
+        const TextureDirtyRegion region = t.TakeDirtyRegion();
+        g.version = t.Version();
+        if (region.whole) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.Width(), t.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                            t.Data());
+            ++stats.wholeUploads;
+        } else if (!region.rect.Empty()) {
+            const RectInt& r = region.rect;
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, t.Width());
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            t.Data());
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+            ++stats.partialUploads;
+            stats.lastPartial = r;
+        }
+    }
+    return g.id;
+}
+
+void GlRenderer::DrawFrame(int width, int height) {
+    State& st = *s;
+    st.screenW = std::max(1, width);
+    st.screenH = std::max(1, height);
+    glViewport(0, 0, st.screenW, st.screenH);
+    particleDraws = 0;
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // Every so often, let go of meshes nobody else holds and textures that are gone (before the frame
+    // is made: it holds the meshes it draws).
+    if (++st.frame % 120 == 0) {
+        st.world = WorldFrame{};
+        for (auto it = st.meshes.begin(); it != st.meshes.end();) {
+            if (it->second.mesh.use_count() > 1) {
+                ++it;
+                continue;
+            }
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = st.meshes.erase(it);
+        }
+        for (auto it = st.textures.begin(); it != st.textures.end();) {
+            if (it->second.texture.Get()) {
+                ++it;
+                continue;
+            }
+            glDeleteTextures(1, &it->second.id);
+            it = st.textures.erase(it);
+        }
+    }
+
+    // The world.
+    const WorldFrame& world = st.world;
+    st.world.Build(RenderWorld::Get());
+    glUseProgram(st.meshProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(st.uMeshTexture, 0);
+    glUniform3fv(st.uAmbient, 1, &world.ambient.x);
+    glUniform1i(st.uLightCount, static_cast<GLint>(world.lightDirections.size()));
+    if (!world.lightDirections.empty()) {
+        glUniform3fv(st.uLightDir, static_cast<GLsizei>(world.lightDirections.size()), &world.lightDirections[0].x);
+        glUniform3fv(st.uLightColor, static_cast<GLsizei>(world.lightColors.size()), &world.lightColors[0].x);
+    }
+    auto draw = [&](const DrawItem& d, const Mat4& viewProj) {
+        const GpuMesh& mesh = MeshOf(st.meshes, d.mesh);
+        const bool mirrored = glm::determinant(glm::mat3(d.model)) < 0.0f;
+        // Counter-clockwise about the normal comes out clockwise on screen (Camera.h), unless mirrored.
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+        if (d.cull)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        glUniformMatrix4fv(st.uModel, 1, GL_FALSE, &d.model[0][0]);
+        glUniformMatrix4fv(st.uViewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glUniformMatrix3fv(st.uNormalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+        glUniform4fv(st.uUvRect, 1, &d.uvRect.x);
+        glUniform4fv(st.uColor, 1, &d.color.r);
+        glUniform1i(st.uLit, d.lit ? 1 : 0);
+        glUniform1i(st.uTextured, d.texture ? 1 : 0);
+        if (d.texture) TextureId(uploads, st.textures, *d.texture);
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    };
+    // The particle systems, after the transparent meshes (depth tested, no depth writes): one draw each,
+    // its quads streamed into the one vertex buffer.
+    auto drawParticles = [&](const CameraPass& pass) {
+        if (pass.particles.empty()) return;
+        glUseProgram(st.particleProgram);
+        glUniformMatrix4fv(st.uParticleView, 1, GL_FALSE, &pass.view[0][0]);
+        glUniformMatrix4fv(st.uParticleProj, 1, GL_FALSE, &pass.projection[0][0]);
+        glDisable(GL_CULL_FACE);
+        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glBindVertexArray(st.particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, st.particleVbo);
+        for (const std::vector<ParticleVertex>& batch : pass.particles) {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(ParticleVertex)),
+                         batch.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
+            ++particleDraws;
+        }
+        glUseProgram(st.meshProgram);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    };
+    for (const CameraPass& pass : world.passes) {
+        glDepthMask(GL_TRUE);
+        if (pass.clearColor) {
+            glClearColor(pass.background.r, pass.background.g, pass.background.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        const Mat4 viewProj = pass.projection * pass.view;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        for (const DrawItem* d : pass.opaque) draw(*d, viewProj);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const DrawItem* d : pass.transparent) draw(*d, viewProj);
+        drawParticles(pass);
+        glDepthMask(GL_TRUE);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+
+    // The UI, batch by batch.
+    st.ui.Build(*st.font);
+    if (st.ui.batches.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(st.uiProgram);
+    glUniform2f(st.uScreen, static_cast<float>(st.screenW), static_cast<float>(st.screenH));
+    glUniform1i(st.uUiTexture, 0);
+    glBindVertexArray(st.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, st.uiVbo);
+    for (const UiBatch& batch : st.ui.batches) {
+        if (batch.vertices.empty()) continue;
+        Texture2D& t = batch.texture ? *batch.texture : *st.white;
+        glBindTexture(GL_TEXTURE_2D, TextureId(uploads, st.textures, t, batch.mipmaps));
+        glUniform1i(st.uUiTextured, batch.texture ? 1 : 0);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(UiVertex)),
+                     batch.vertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size()));
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace engine

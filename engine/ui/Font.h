@@ -1,0 +1,45 @@
+#pragma once
+// The UI's font: DejaVu Sans through stb_truetype, baked at 64 px into an atlas picture (Latin-1
+// characters; others show as '?'); without the font file, stb_easy_font's bitmap lines (ASCII).
+// Backend-neutral: the atlas is a Texture2D like any other (white, alpha = coverage, row 0 at the top of
+// the bitmap), drawn mipmapped so smaller text reads well.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/assets/Texture2D.h"
+
+namespace engine {
+
+class Font {
+  public:
+    static constexpr int FIRST_CHAR = 32, CHAR_COUNT = 224;  // Latin-1 from the space on
+    static constexpr float BAKE_PIXELS = 64.0f;
+    static constexpr int ATLAS_SIZE = 1024;
+
+    // One baked character: its atlas rectangle, offset from the pen at the baseline (y down) and advance,
+    // all at BAKE_PIXELS.
+    struct Glyph {
+        unsigned short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        float xoff = 0, yoff = 0, xadvance = 0;
+    };
+
+    // A font file that cannot be read is one warning line; the font is then the bitmap one.
+    explicit Font(const std::string& fontFile);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    bool TrueType() const { return atlas != nullptr; }
+    Texture2D* Atlas() const { return atlas.get(); }
+    const Glyph& GlyphAt(int index) const { return glyphs[static_cast<size_t>(index)]; }
+    float Ascent() const { return ascent; }          // at BAKE_PIXELS
+    float LineHeight() const { return lineHeight; }  // at BAKE_PIXELS
+
+  private:
+    std::array<Glyph, CHAR_COUNT> glyphs{};
+    std::unique_ptr<Texture2D> atlas;
+    float ascent = 0, lineHeight = BAKE_PIXELS;
+};
+
+}  // namespace engine
