@@ -3,7 +3,25 @@
 #include "engine/base/RuntimeContext.h"
 #include "engine/object/ObjectTable.h"
 
+#include <atomic>
+
 namespace engine {
+
+namespace {
+// The only process-wide state of the object model: what makes handles and ids unique across runtimes.
+std::atomic<uint32_t> lastGeneration{0};
+std::atomic<int64_t> lastInstanceId{0};
+
+uint32_t NextGeneration() {
+    uint32_t g = ++lastGeneration;
+    while (g == 0) g = ++lastGeneration;  // after a wrap: 0 marks a free slot
+    return g;
+}
+}  // namespace
+
+int64_t ObjectTable::NextInstanceId() {
+    return ++lastInstanceId;
+}
 
 ObjectHandle ObjectTable::Acquire(Object* o) {
     uint32_t index;
@@ -15,6 +33,7 @@ ObjectHandle ObjectTable::Acquire(Object* o) {
         slots.push_back({});
     }
     slots[index].object = o;
+    slots[index].generation = NextGeneration();
     return {index, slots[index].generation};
 }
 
@@ -23,7 +42,7 @@ void ObjectTable::Release(ObjectHandle h) {
     Slot& s = slots[h.index];
     if (s.generation != h.generation) return;
     s.object = nullptr;
-    ++s.generation;
+    s.generation = 0;
     freeSlots.push_back(h.index);
     ++releases;
 }
