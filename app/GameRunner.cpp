@@ -1,30 +1,16 @@
 #include "app/GameRunner.h"
 
-#include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <limits>
 
-#include "engine/core/TagsAndLayers.h"
+#include "app/GameSession.h"
 #include "engine/desktop/DesktopBackend.h"
 #include "engine/desktop/MixerAudioDevice.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
-#include "engine/math/Random.h"
 #include "engine/platform/HeadlessBackend.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/Screen.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/time/Time.h"
-#include "engine/ui/EventSystem.h"
-#include "game/autoplay/AutoPlayer.h"
-#include "game/flow/GameStateMgr.h"
-#include "game/launch/GameRegistry.h"
 
 namespace app {
-
-static constexpr const char* FIRST_SCENE = "Launch";
 
 namespace {
 
@@ -63,22 +49,11 @@ class StopSignals {
 
 }  // namespace
 
+// The desktop's run: no window or SDL's window, and its own loop around the session's frame.
 int RunGame(const GameOptions& o) {
-    std::optional<engine::InputScript> script;
-    if (!o.inputScript.empty()) {
-        std::string error;
-        script = engine::InputScript::Load(o.inputScript, error);
-        if (!script) {
-            engine::Log::Error(error);
-            return 2;
-        }
-    }
-    if (!o.traceFile.empty() && !engine::Trace::Open(o.traceFile)) return 2;
-
-    if (o.seed) engine::Random::Seed(*o.seed);
-    engine::Screen::SetSize(o.width, o.height);
-    engine::TagsAndLayers::Load(engine::Paths::AssetsDir());
-    scour::RegisterGameComponents();
+    GameSession session(o);
+    if (std::optional<int> failed = session.Prepare()) return *failed;
+    std::optional<engine::InputScript> script = session.TakeScript();
 
     // The backend: no window, or SDL's window (the screen then follows its drawable size).
     std::unique_ptr<engine::Backend> backend;
@@ -119,56 +94,21 @@ int RunGame(const GameOptions& o) {
         audio = &engine::MixerAudioDevice::Install();
         backend = std::move(window);
     }
-    if (!engine::SceneManager::LoadScene(FIRST_SCENE)) return 1;
+    std::function<void(const std::string&)> shots;
+    if (desktop) shots = [desktop](const std::string& file) { desktop->RequestShot(file); };
+    if (std::optional<int> failed = session.Begin(*backend, s, desktop != nullptr, std::move(shots))) return *failed;
 
-    std::optional<int64_t> limit = o.frames;
-    if (o.seconds && o.headless) {
-        // A finite, non-negative number of seconds (the command line checks it); huge ones saturate.
-        const double frames = std::ceil(*o.seconds / engine::HeadlessBackend::FRAME_DELTA - 1e-6);
-        const int64_t bySeconds = frames >= static_cast<double>(std::numeric_limits<int64_t>::max())
-                                      ? std::numeric_limits<int64_t>::max()
-                                      : static_cast<int64_t>(frames);
-        limit = limit ? std::min(*limit, bySeconds) : bySeconds;
-    }
-    if (s) {
-        s->uiLocator = [](const std::string& name) { return engine::EventSystem::LocateElement(name); };
-        s->stateProvider = [] { return scour::EnumName(scour::GameStateMgr::Instance().curState); };
-        if (desktop) s->screenshotTaker = [desktop](const std::string& file) { desktop->RequestShot(file); };
-    }
-    std::optional<scour::AutoPlayer> player;
-    if (o.autoplay) {
-        player.emplace(o.autoplayLevels);
-        backend->SetPointerDriver([&player] { return player->Step(); });
-    }
-    engine::Runtime& runtime = engine::Runtime::Current();
-    runtime.SetBackend(backend.get());
     StopSignals signals;
-    if (!limit && !s && !desktop && !o.seconds && !player)
-        engine::Log::Info("no --frames or --seconds: running until interrupted (Ctrl+C)");
-    int64_t frames = 0;
-    while (!limit || frames < *limit) {
+    while (true) {
         if (stopSignal) {
             engine::Log::Info(stopSignal == SIGINT ? "interrupted (SIGINT): stopping"
                                                    : "terminated (SIGTERM): stopping");
             break;
         }
-        // Without a limit, a scripted run ends with its script.
-        if (!limit && s && s->Finished()) break;
-        // A window's frames take the time they take: --seconds counts their measured (unscaled) time,
-        // as headless runs count 1/60 s a frame, so a paused game still ends.
-        if (desktop && o.seconds && engine::Time::UnscaledSeconds() >= *o.seconds) break;
-        if (!runtime.RunFrame()) break;  // the backend ended the run; that frame did not run
-        ++frames;
-        if (audio && frames == 1) audio->WaitUntilOpen();  // its info line, early in the log
+        if (!session.RunFrame()) break;
+        if (audio && session.Frames() == 1) audio->WaitUntilOpen();  // its info line, early in the log
     }
-    char summary[96];
-    std::snprintf(summary, sizeof summary, "ran %lld frames, %.2f s of game time",
-                  static_cast<long long>(frames), engine::Time::SecondsPrecise());
-    engine::Log::Info(summary);
-    runtime.SetBackend(nullptr);
-    engine::Trace::Close();
-    int code = s ? s->FailureCode() : 0;
-    if (player && player->FailureCode() != 0) code = player->FailureCode();
+    int code = session.End();
     if (desktop && !o.screenshot.empty()) {
         std::string error;
         if (desktop->SaveLastFrame(o.screenshot, error)) {

@@ -1,0 +1,104 @@
+#include "app/GameSession.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "engine/core/TagsAndLayers.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
+#include "engine/math/Random.h"
+#include "engine/platform/Backend.h"
+#include "engine/platform/HeadlessBackend.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Screen.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/flow/GameStateMgr.h"
+#include "game/launch/GameRegistry.h"
+
+namespace app {
+
+static constexpr const char* FIRST_SCENE = "Launch";
+
+GameSession::GameSession(const GameOptions& options) : o(options) {}
+
+GameSession::~GameSession() {
+    if (!ended) engine::Runtime::Current().SetBackend(nullptr);
+}
+
+std::optional<int> GameSession::Prepare() {
+    if (!o.inputScript.empty()) {
+        std::string error;
+        loadedScript = engine::InputScript::Load(o.inputScript, error);
+        if (!loadedScript) {
+            engine::Log::Error(error);
+            return 2;
+        }
+    }
+    if (!o.traceFile.empty() && !engine::Trace::Open(o.traceFile)) return 2;
+    if (o.seed) engine::Random::Seed(*o.seed);
+    engine::Screen::SetSize(o.width, o.height);
+    engine::TagsAndLayers::Load(engine::Paths::AssetsDir());
+    scour::RegisterGameComponents();
+    return std::nullopt;
+}
+
+std::optional<int> GameSession::Begin(engine::Backend& backend, engine::InputScript* s, bool isWindow,
+                                      std::function<void(const std::string&)> shots) {
+    script = s;
+    window = isWindow;
+    if (!engine::SceneManager::LoadScene(FIRST_SCENE)) return 1;
+    limit = o.frames;
+    if (o.seconds && !window) {
+        // A finite, non-negative number of seconds (the command line checks it); huge ones saturate.
+        const double n = std::ceil(*o.seconds / engine::HeadlessBackend::FRAME_DELTA - 1e-6);
+        const int64_t bySeconds = n >= static_cast<double>(std::numeric_limits<int64_t>::max())
+                                      ? std::numeric_limits<int64_t>::max()
+                                      : static_cast<int64_t>(n);
+        limit = limit ? std::min(*limit, bySeconds) : bySeconds;
+    }
+    if (script) {
+        script->uiLocator = [](const std::string& name) { return engine::EventSystem::LocateElement(name); };
+        script->stateProvider = [] { return scour::EnumName(scour::GameStateMgr::Instance().curState); };
+        if (shots) script->screenshotTaker = std::move(shots);
+    }
+    if (o.autoplay) {
+        player = std::make_unique<scour::AutoPlayer>(o.autoplayLevels);
+        backend.SetPointerDriver([this] { return player->Step(); });
+    }
+    engine::Runtime::Current().SetBackend(&backend);
+    if (!limit && !script && !window && !o.seconds && !player)
+        engine::Log::Info("no --frames or --seconds: running until interrupted (Ctrl+C)");
+    return std::nullopt;
+}
+
+bool GameSession::RunFrame() {
+    if (limit && frames >= *limit) return false;
+    // Without a limit, a scripted run ends with its script.
+    if (!limit && script && script->Finished()) return false;
+    // A window's frames take the time they take: --seconds counts their measured (unscaled) time, as
+    // headless runs count 1/60 s a frame, so a paused game still ends.
+    if (window && o.seconds && engine::Time::UnscaledSeconds() >= *o.seconds) return false;
+    if (!engine::Runtime::Current().RunFrame()) return false;  // the backend ended the run
+    ++frames;
+    return true;
+}
+
+int GameSession::End() {
+    ended = true;
+    char summary[96];
+    std::snprintf(summary, sizeof summary, "ran %lld frames, %.2f s of game time", static_cast<long long>(frames),
+                  engine::Time::SecondsPrecise());
+    engine::Log::Info(summary);
+    engine::Runtime::Current().SetBackend(nullptr);
+    engine::Trace::Close();
+    int code = script ? script->FailureCode() : 0;
+    if (player && player->FailureCode() != 0) code = player->FailureCode();
+    return code;
+}
+
+}  // namespace app
