@@ -94,9 +94,10 @@ AudioClip* AssetStore::LoadClip(std::string_view path) {
     if (auto it = clips.find(key); it != clips.end()) return it->second.get();
     auto file = Resolve(path, AssetKind::Audio);
     if (!file) return nullptr;
-    auto length = AudioClip::ReadLength(*file);
+    std::string why;
+    auto length = AudioClip::ReadLength(*file, &why);
     if (!length) {
-        Log::Error(file->string() + ": not a sound file that can be read");
+        Log::Error(file->string() + ": not a sound file that can be read (" + why + ")");
         return nullptr;
     }
     auto clip = std::make_unique<AudioClip>(file->stem().string(), *file, *length);

@@ -81,8 +81,13 @@ Mix_Chunk* MixerAudioDevice::ChunkOf(const AudioClip& clip) {
     const std::string file = clip.File().string();
     auto it = chunks.find(file);
     if (it != chunks.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-    if (!chunk) Log::Error(file + ": cannot be played: " + Mix_GetError());
+    // A WAV's chunk sizes are checked against the file first: SDL allocates whatever the header claims.
+    std::string why;
+    Mix_Chunk* chunk = nullptr;
+    if (!AudioClip::ReadLength(clip.File(), &why))
+        Log::Error(file + ": cannot be played: " + why);
+    else if (!(chunk = Mix_LoadWAV(file.c_str())))
+        Log::Error(file + ": cannot be played: " + Mix_GetError());
     chunks.emplace(file, chunk);  // a failure is remembered: one error line per file
     return chunk;
 }

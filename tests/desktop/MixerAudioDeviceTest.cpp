@@ -20,6 +20,7 @@
 #include "engine/desktop/MixerAudioDevice.h"
 #include "engine/log/Log.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Wav.h"
 
 using namespace engine;
 
@@ -33,23 +34,8 @@ void WriteSquareWav(const std::filesystem::path& file, float seconds) {
     const auto frames = static_cast<uint32_t>(seconds * RATE);
     std::vector<int16_t> samples(frames);
     for (uint32_t i = 0; i < frames; ++i) samples[i] = (i / (RATE / 200)) % 2 ? AMPLITUDE : -AMPLITUDE;
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const uint32_t bytes = frames * 2;
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(RATE);
-    u32(RATE * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+    const std::string wav = testing_support::Wav16(samples, RATE);
+    std::ofstream(file, std::ios::binary).write(wav.data(), static_cast<std::streamsize>(wav.size()));
 }
 
 // Waits for the voices to end, with a deadline far beyond their length so a stuck voice fails the test
@@ -164,6 +150,23 @@ TEST_F(MixerAudio, AFileThatDoesNotDecodeIsOneErrorLineAndNoVoice) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_TRUE(log.Has(LogLevel::Error, (dir / "noise.wav").string()));
     EXPECT_FALSE(device->IsPlaying(0));
+    EXPECT_GT(device->Play(*tone, false, 1.0f), 0) << "other clips still play";
+}
+
+TEST_F(MixerAudio, AWavWhoseHeaderClaimsMoreThanTheFileIsRefusedBeforeTheMixerSeesIt) {
+    auto device = OpenOn("dummy");
+    ASSERT_TRUE(device);
+    // 0.2 s of samples under a header that says 4 GB: SDL would allocate the 4 GB.
+    std::vector<int16_t> samples(RATE / 5, AMPLITUDE);
+    std::string wav = testing_support::Wav16(samples, RATE);
+    testing_support::PutU32(wav, testing_support::WAV_DATA_SIZE_AT, 0xFFFFFFF0u);
+    const auto file = dir.Write("huge.wav", wav);
+    const AudioClip huge("huge", file, 0.2f);  // made directly, not through the store's checks
+    LogCapture log;
+    EXPECT_EQ(device->Play(huge, false, 1.0f), 0);
+    EXPECT_EQ(device->Play(huge, false, 1.0f), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Has(LogLevel::Error, file.string() + ": cannot be played: its \"data\" chunk claims"));
     EXPECT_GT(device->Play(*tone, false, 1.0f), 0) << "other clips still play";
 }
 

@@ -7,6 +7,7 @@
 #include "engine/runtime/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Wav.h"
 
 using namespace engine;
 
@@ -14,28 +15,8 @@ namespace {
 
 // A mono 16-bit WAV of the given length in seconds (silence).
 std::string Wav(float seconds) {
-    const uint32_t rate = 8000, bytes = static_cast<uint32_t>(seconds * rate) * 2;
-    std::string w = "RIFF";
-    auto u32 = [&w](uint32_t v) {
-        for (int i = 0; i < 4; ++i) w += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    auto u16 = [&w](uint16_t v) {
-        w += static_cast<char>(v & 0xFF);
-        w += static_cast<char>(v >> 8);
-    };
-    u32(36 + bytes);
-    w += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    w += "data";
-    u32(bytes);
-    w += std::string(bytes, '\0');
-    return w;
+    const uint32_t rate = 8000;
+    return testing_support::Wav16(std::vector<int16_t>(static_cast<size_t>(seconds * rate)), rate);
 }
 
 TEST(AudioSource, PlaysForTheClipsLengthLoopsUntilStoppedAndIgnoresTimeScale) {

@@ -12,36 +12,15 @@
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/Wav.h"
 
 namespace scour {
 namespace {
 
-// A PCM WAV (mono, 16 bit, 8000 Hz) of `seconds` of silence: header bytes, then the samples.
+// A PCM WAV (mono, 16 bit, 8000 Hz) of `seconds` of silence.
 std::string Wav(float seconds) {
-    const uint32_t rate = 8000, byteRate = rate * 2;
-    const uint32_t dataSize = static_cast<uint32_t>(seconds * static_cast<float>(byteRate));
-    std::string w;
-    auto u32 = [&w](uint32_t v) {
-        for (int i = 0; i < 4; ++i) w.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    auto u16 = [&w](uint16_t v) {
-        w.push_back(static_cast<char>(v & 0xFF));
-        w.push_back(static_cast<char>(v >> 8));
-    };
-    w += "RIFF";
-    u32(36 + dataSize);
-    w += "WAVEfmt ";
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(rate);
-    u32(byteRate);
-    u16(2);   // block align
-    u16(16);  // bits per sample
-    w += "data";
-    u32(dataSize);
-    w.append(dataSize, '\0');
-    return w;
+    const uint32_t rate = 8000;
+    return testing_support::Wav16(std::vector<int16_t>(static_cast<size_t>(seconds * rate)), rate);
 }
 
 // Remembers every voice started and stopped, and keeps time like the null device.
