@@ -8,8 +8,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <fmt/format.h>
@@ -54,8 +56,10 @@ Notes for designers:
     with an error line and the first stays.
   - An integer key cell that is empty or not a number stores the record under key 0, without a
     message; of several such rows only the last one survives.
-  - A bad integer or decimal number in any cell reads as 0 without a message; a bad truth value
-    or enumeration name is reported and reads as the default.
+  - A bad integer or decimal number in any cell reads as 0 without a message in the game; with
+    --as, this command prints a warning line for each such cell (table, row key and column), which
+    does not change its exit status. A bad truth value or enumeration name is reported and reads
+    as the default.
 )";
 
 // Table text is the designers' own: never let a stray byte stop the output.
@@ -156,11 +160,26 @@ ordered_json TableRowJson(const std::string& key, const scour::RowMap& row) {
 
 namespace {
 
-// Each file gets a map of its own, so that the records printed are the ones of that file.
+// Each file gets a map of its own, so that the records printed are the ones of that file. Every number
+// cell the records read as 0 because it is no number, or one out of range, is a warning line naming the
+// table, the row (its key, as in the row lines) and the column; the game itself reads them silently.
 template <class V>
-void PrintRecords(const scour::TableMap& table) {
+void PrintRecords(const std::string& name, const scour::TableMap& table) {
+    std::unordered_map<const scour::RowMap*, const std::string*> keys;
+    for (const auto& [key, row] : table) keys.emplace(&row, &key);
+    std::set<std::pair<const scour::RowMap*, std::string>> told;  // a key cell is read twice: once as the key
+    auto previous = scour::RefBase::SetZeroedCellListener([&](const scour::RefBase::ZeroedCell& cell) {
+        if (!told.emplace(cell.row, std::string(cell.column)).second) return;
+        const auto key = keys.find(cell.row);
+        engine::Log::Warning(fmt::format(
+            "tables: {}: row {}, column {}: \"{}\" is {}: read as 0", name,
+            key == keys.end() ? std::string("?") : Dump(*key->second), cell.column, cell.text,
+            cell.outOfRange ? (cell.integer ? "out of range for a 32-bit integer" : "out of range for a decimal number")
+                            : (cell.integer ? "not a whole number" : "not a number")));
+    });
     std::map<int32_t, V> records;
     scour::D2TableMgr::LoadByTable<int32_t, V>(records, table);
+    scour::RefBase::SetZeroedCellListener(std::move(previous));
     for (const auto& [key, record] : records) std::cout << Dump({{"record", RecordJson(record)}}) << '\n';
 }
 
@@ -226,15 +245,15 @@ int RunTablesCommand(const std::vector<std::string>& args) {
         else if (table.Empty())
             engine::Log::Error(fmt::format("tables: {}: no rows (rows start on line 3)", file));
         if (as == "shop")
-            PrintRecords<scour::RefShop>(table);
+            PrintRecords<scour::RefShop>(name, table);
         else if (as == "sign")
-            PrintRecords<scour::RefSign>(table);
+            PrintRecords<scour::RefSign>(name, table);
         else if (as == "task")
-            PrintRecords<scour::RefTask>(table);
+            PrintRecords<scour::RefTask>(name, table);
         else if (as == "reward")
-            PrintRecords<scour::RefReward>(table);
+            PrintRecords<scour::RefReward>(name, table);
         else if (as == "look")
-            PrintRecords<scour::RefLook>(table);
+            PrintRecords<scour::RefLook>(name, table);
     }
     std::cout.flush();
     return counter.errors > 0 ? 1 : status;

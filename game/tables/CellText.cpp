@@ -69,6 +69,31 @@ std::optional<float> CellText::ParseFloat(std::string_view text) {
     return value;
 }
 
+bool CellText::IsOutOfRange(std::string_view text, bool integer) {
+    text = Trim(text);
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const size_t digitsFrom = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (integer) return i > digitsFrom && i == text.size();
+    // The decimal forms ParseFloat takes; such a text it refuses does not fit in a float.
+    size_t digits = i - digitsFrom;
+    if (i < text.size() && text[i] == '.') {
+        const size_t fractionFrom = ++i;
+        while (i < text.size() && IsDigit(text[i])) ++i;
+        digits += i - fractionFrom;
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        const size_t exponentFrom = i;
+        while (i < text.size() && IsDigit(text[i])) ++i;
+        if (i == exponentFrom) return false;
+    }
+    return i == text.size();
+}
+
 std::optional<bool> CellText::ParseBool(std::string_view text) {
     text = Trim(text);
     if (EqualsIgnoreCase(text, "true")) return true;

@@ -23,6 +23,9 @@ class CellText {
     // Decimal number: optional sign, digits with an optional decimal point, optional exponent.
     // No hexadecimal, infinity or NaN forms.
     static std::optional<float> ParseFloat(std::string_view text);
+    // Whether text that ParseInt32 (integer) or ParseFloat refuses is written as a number, only one
+    // too large or too small for the type ("99999999999999999999", "1e50").
+    static bool IsOutOfRange(std::string_view text, bool integer);
     // The words true and false in any letter case, white space around them allowed.
     static std::optional<bool> ParseBool(std::string_view text);
 };

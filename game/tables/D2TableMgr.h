@@ -18,6 +18,7 @@
 #include "engine/log/Log.h"
 #include "game/core/EnumNames.h"
 #include "game/tables/CellText.h"
+#include "game/tables/RefBase.h"
 #include "game/tables/RowMap.h"
 #include "game/tables/TableMap.h"
 
@@ -93,6 +94,9 @@ std::optional<std::string> D2TableMgr::LoadGenericLineBySelf(std::map<K, V>& _ta
     K key{};
     std::string failure;
     if (!KeyFromCell<K>(_value.Find(column), column, key, failure)) return failure;
+    if constexpr (std::is_same_v<K, int32_t>)
+        if (const std::string* text = _value.Find(column); text && !CellText::ParseInt32(*text))
+            RefBase::ReportZeroedCell(_value, column, *text, true);
     record.LoadByLine(_value, _line);
     record.ClearData();
     _table.insert_or_assign(std::move(key), std::move(record));

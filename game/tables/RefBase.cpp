@@ -25,16 +25,31 @@ void RefBase::LogBadEnum(std::string_view key, std::string_view enumName, std::s
         fmt::format("字段名{0}:填写错误 {1}枚举不存在{2}这个值, 将返回一个默认值", key, enumName, text));
 }
 
+RefBase::ZeroedCellListener RefBase::SetZeroedCellListener(ZeroedCellListener listener) {
+    std::swap(listener, zeroedCellListener);
+    return listener;
+}
+
+void RefBase::ReportZeroedCell(const RowMap& row, std::string_view column, std::string_view text,
+                               bool integer) {
+    if (!zeroedCellListener || CellText::IsBlank(text)) return;
+    zeroedCellListener({&row, column, text, integer, CellText::IsOutOfRange(text, integer)});
+}
+
 int32_t RefBase::GetInt(std::string_view key) const {
     const std::string* text = Cell(key);
     if (!text || text->empty()) return 0;
-    return CellText::ParseInt32(*text).value_or(0);  // a bad number is silently 0
+    if (auto v = CellText::ParseInt32(*text)) return *v;
+    ReportZeroedCell(*lineValue, key, *text, true);  // the game reads a bad number as 0, silently
+    return 0;
 }
 
 float RefBase::GetFloat(std::string_view key) const {
     const std::string* text = Cell(key);
     if (!text || text->empty()) return 0.0f;
-    return CellText::ParseFloat(*text).value_or(0.0f);  // a bad number is silently 0
+    if (auto v = CellText::ParseFloat(*text)) return *v;
+    ReportZeroedCell(*lineValue, key, *text, false);  // the game reads a bad number as 0, silently
+    return 0.0f;
 }
 
 bool RefBase::GetBool(std::string_view key) const {

@@ -3,6 +3,7 @@
 // slot, main thread only) and the typed getters read cells from it, each with a fixed fallback and
 // a fixed error line when a cell is missing or wrong.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,22 @@ class RefBase {
     // Drops the current row.
     void ClearData() { lineValue = nullptr; }
 
+    // A number cell read as 0 because its text is no number or one out of range. The game reads such
+    // cells silently; the designers' checker (scour tables) listens and says so.
+    struct ZeroedCell {
+        const RowMap* row;  // the row the cell is in
+        std::string_view column;
+        std::string_view text;
+        bool integer;     // read as a 32-bit integer (else as a decimal number)
+        bool outOfRange;  // written as a number, but too large or too small for its type
+    };
+    using ZeroedCellListener = std::function<void(const ZeroedCell&)>;
+    // Sets the one listener (an empty one: none) and gives back the one before.
+    static ZeroedCellListener SetZeroedCellListener(ZeroedCellListener listener);
+    // Tells the listener of a cell read as 0; a blank cell is 0 on purpose and is not told.
+    static void ReportZeroedCell(const RowMap& row, std::string_view column, std::string_view text,
+                                 bool integer);
+
     // Row number the record came from (3 for the first content row).
     int32_t line = 0;
 
@@ -73,6 +90,7 @@ class RefBase {
 
     // The cell text, or null (after logging the bad-cell line) when the column is missing.
     const std::string* Cell(std::string_view key) const;
+    static inline ZeroedCellListener zeroedCellListener;
     static void LogBadEnum(std::string_view key, std::string_view enumName, std::string_view text);  // E2
 
     // Text to a value; nothing (after an error line) when it does not convert.

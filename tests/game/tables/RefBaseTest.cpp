@@ -93,6 +93,53 @@ TEST(RefBaseTest, IntAndFloatAreSilentOnBadTextAndReportAMissingColumn) {
     EXPECT_THAT(capture.Messages(LogLevel::Error), ElementsAre(E1(3, "Nope", ""), E1(3, "Gone", "")));
 }
 
+// The game reads bad numbers as 0 silently; a listener (the designers' checker) hears of each, told
+// whether the text was a number out of range. Good numbers and blank cells are not told.
+TEST(RefBaseTest, AZeroedCellListenerHearsOfEachBadNumberAndWhetherItIsOutOfRange) {
+    struct Case {
+        const char* text;
+        bool integer;
+        bool told;
+        bool outOfRange;
+    } cases[] = {
+        {"99999999999999999999", true, true, true}, {"-3000000000", true, true, true},
+        {"+2147483648", true, true, true},          {"abc", true, true, false},
+        {"1.5", true, true, false},                 {"-", true, true, false},
+        {"12x", true, true, false},                 {"1e50", false, true, true},
+        {"-1e-50", false, true, true},              {"123456789e40", false, true, true},
+        {"1,5", false, true, false},                {"inf", false, true, false},
+        {"1e", false, true, false},                 {".", false, true, false},
+        {"2147483647", true, false, false},         {" 7 ", true, false, false},
+        {"2.5e3", false, false, false},             {"", true, false, false},
+        {" \t ", true, false, false},                {"  ", false, false, false},
+    };
+    std::vector<RefBase::ZeroedCell> heard;
+    std::vector<std::string> texts;
+    auto previous = RefBase::SetZeroedCellListener([&](const RefBase::ZeroedCell& cell) {
+        heard.push_back(cell);
+        texts.emplace_back(cell.text);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        heard.clear();
+        RowMap row{{"K", "1"}, {"N", c.text}};
+        RefProbe probe(row);
+        if (c.integer)
+            EXPECT_EQ(probe.GetInt("N"), c.told ? 0 : CellText::ParseInt32(c.text).value_or(0));
+        else
+            EXPECT_EQ(probe.GetFloat("N"), c.told ? 0.0f : CellText::ParseFloat(c.text).value_or(0.0f));
+        ASSERT_EQ(heard.size(), c.told ? 1u : 0u);
+        if (!c.told) continue;
+        EXPECT_EQ(heard[0].column, "N");
+        EXPECT_EQ(texts.back(), c.text);
+        EXPECT_EQ(heard[0].integer, c.integer);
+        EXPECT_EQ(heard[0].outOfRange, c.outOfRange);
+        ASSERT_NE(heard[0].row, nullptr);
+        EXPECT_EQ(*heard[0].row->Find("K"), "1") << "the row is the one being read";
+    }
+    RefBase::SetZeroedCellListener(std::move(previous));
+}
+
 TEST(RefBaseTest, BoolIsReportedWhenItIsNotAWord) {
     LogCapture capture;
     RefProbe probe(RowMap{{"T", "TRUE"}, {"F", "false"}, {"Yes", "yes"}, {"Empty", ""}}, 5);

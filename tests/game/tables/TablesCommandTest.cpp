@@ -139,6 +139,44 @@ TEST(TablesCommandTest, TheCheckerFailsOnAnyErrorLineAndSaysWhenATableIsEmpty) {
     }
 }
 
+// The game reads a number cell that is no number, or out of range, as 0 without a word; the checker
+// says so for each such cell with --as, as a warning that leaves the exit status as it was.
+TEST(TablesCommandTest, EachNumberCellReadAsZeroIsAWarningNamingTableRowAndColumn) {
+    testing_support::TempFolder folder;
+    auto file = folder.Write("reward.txt",
+                             "notes\n"
+                             "Level\tGold\tExp\tHazardScore\tTimeBonus\tTimePenalty\n"
+                             "1\t99999999999999999999\tx\t\t0\t-2147483648\n"
+                             "two\t50\t1.5\t-3000000000\t \t7\n"
+                             "3\t20\t5\t10\t2\t1\n");
+    CommandRun r = RunScour(folder, "tables --log-format plain --as reward " + Quote(file));
+    EXPECT_EQ(r.status, 0) << "warnings do not fail the check: " << r.err;
+    std::vector<std::string> warnings;
+    std::istringstream lines(r.err);
+    for (std::string l; std::getline(lines, l);)
+        if (l.rfind("warning: ", 0) == 0) warnings.push_back(l);
+    EXPECT_THAT(warnings,
+                ElementsAre(R"(warning: tables: reward: row "1", column Gold: "99999999999999999999" is out of )"
+                            R"(range for a 32-bit integer: read as 0)",
+                            R"(warning: tables: reward: row "1", column Exp: "x" is not a whole number: read as 0)",
+                            R"(warning: tables: reward: row "two", column Level: "two" is not a whole number: )"
+                            R"(read as 0)",
+                            R"(warning: tables: reward: row "two", column Exp: "1.5" is not a whole number: )"
+                            R"(read as 0)",
+                            R"(warning: tables: reward: row "two", column HazardScore: "-3000000000" is out of )"
+                            R"(range for a 32-bit integer: read as 0)"));
+    // Without --as nothing is read as a number: rows only, no warnings.
+    CommandRun rows = RunScour(folder, "tables --log-format plain " + Quote(file));
+    EXPECT_EQ(rows.status, 0);
+    EXPECT_THAT(rows.err, ::testing::Not(HasSubstr("warning:")));
+    // An error line still fails the check, warnings or not.
+    auto bad = folder.Write("task.txt", "n\nTaskId\tTaskType\tCondition\n1001\tWorstScore\t1e99\n");
+    CommandRun failing = RunScour(folder, "tables --log-format plain --as task " + Quote(bad));
+    EXPECT_EQ(failing.status, 1);
+    EXPECT_THAT(failing.err, HasSubstr(R"(warning: tables: task: row "1001", column Condition: "1e99" is not a )"
+                                       R"(whole number: read as 0)"));
+}
+
 TEST(TablesCommandTest, AWideTablePrintsEveryFieldInColumnOrder) {
     // 20,000 columns: the fields of each row come out whole and in the order of the header.
     const int columns = 20000;
