@@ -61,9 +61,11 @@ Tag ReadTag(std::string_view text, size_t i) {
     return tag;
 }
 
-// Calls visit(code, colour, first byte, end byte) for each visible character, in order.
-template <class Visit>
-void Scan(std::string_view text, const Color& base, Visit&& visit) {
+}  // namespace
+
+std::vector<MarkupChar> ParseMarkup(std::string_view text, const Color& base) {
+    std::vector<MarkupChar> out;
+    out.reserve(text.size());
     std::vector<Color> runs;  // open runs, innermost last, their alpha already times the base's
     size_t i = 0;
     while (i < text.size()) {
@@ -80,41 +82,16 @@ void Scan(std::string_view text, const Color& base, Visit&& visit) {
                 continue;
             }
         }
-        const size_t start = i;
         const uint32_t code = NextUtf8Char(text, i);
-        visit(code, runs.empty() ? base : runs.back(), start, i);
+        out.push_back({code, runs.empty() ? base : runs.back()});
     }
-}
-
-}  // namespace
-
-uint32_t NextUtf8Char(std::string_view text, size_t& i) {
-    const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-    const uint8_t c = byte(i++);
-    if (c < 0x80) return c;
-    const int extra = c >= 0xF8 ? -1 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-    if (extra < 0) return '?';
-    uint32_t cp = c & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= text.size() || (byte(i) & 0xC0) != 0x80) return '?';
-        cp = (cp << 6) | (byte(i++) & 0x3F);
-    }
-    return cp;
-}
-
-std::vector<MarkupChar> ParseMarkup(std::string_view text, const Color& base) {
-    std::vector<MarkupChar> out;
-    out.reserve(text.size());
-    Scan(text, base, [&](uint32_t code, const Color& c, size_t, size_t) { out.push_back({code, c}); });
     return out;
 }
 
 std::string StripMarkup(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    Scan(text, Color(1.0f), [&](uint32_t, const Color&, size_t start, size_t end) {
-        out.append(text.substr(start, end - start));
-    });
+    for (const MarkupChar& c : ParseMarkup(text, Color(1.0f))) AppendUtf8(out, c.code);
     return out;
 }
 

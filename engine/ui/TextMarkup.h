@@ -10,24 +10,23 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Utf8.h"
 #include "engine/math/Math.h"
 
 namespace engine {
 
 // One visible character of a marked-up text and the colour it is drawn in.
 struct MarkupChar {
-    uint32_t code = 0;  // Unicode code point; '?' for bytes that are not UTF-8
+    uint32_t code = 0;  // Unicode code point; '?' for bytes that are not UTF-8 (NextUtf8Char)
     Color color{1.0f};
 };
-
-// Decodes one UTF-8 character at text[i] and moves i past it; bad bytes give '?'. i < text.size().
-uint32_t NextUtf8Char(std::string_view text, size_t& i);
 
 // The visible characters of `text`, each in its colour; `base` is the colour outside every run (the text's
 // effective colour).
 std::vector<MarkupChar> ParseMarkup(std::string_view text, const Color& base);
 
-// The visible text with the tags taken out, byte for byte as it stands in `text`.
+// The visible text with the tags taken out: ParseMarkup's characters as UTF-8, so a byte that is no
+// part of a whole character is a '?' here too, and the text reads back as the same characters.
 std::string StripMarkup(std::string_view text);
 
 }  // namespace engine

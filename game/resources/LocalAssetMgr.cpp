@@ -9,14 +9,15 @@
 #include <system_error>
 
 #include "engine/assets/AssetStore.h"
-#include "engine/scene/TemplateStore.h"
 #include "engine/assets/ImageCodec.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/base/Utf8.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TemplateStore.h"
 
 namespace scour {
 namespace fs = std::filesystem;
@@ -105,25 +106,6 @@ bool MakeFolder(const char* op, const fs::path& folder) {
     return true;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // Text of a file as UTF-8: UTF-8 unless a byte-order mark names UTF-16 or UTF-32 (the mark is dropped).
 // Broken UTF-16/32 units become U+FFFD.
 std::string DecodeText(const std::string& bytes) {
@@ -145,9 +127,9 @@ std::string DecodeText(const std::string& bytes) {
                                       char32_t(at(i + 3)) << 24)
                                    : (char32_t(at(i)) << 24 | char32_t(at(i + 1)) << 16 |
                                       char32_t(at(i + 2)) << 8 | char32_t(at(i + 3)));
-            AppendUtf8(out, cp);
+            engine::AppendUtf8(out, cp);
         }
-        if (i < bytes.size()) AppendUtf8(out, 0xFFFD);
+        if (i < bytes.size()) engine::AppendUtf8(out, 0xFFFD);
         return out;
     }
     if (starts({0xFF, 0xFE}) || starts({0xFE, 0xFF})) {
@@ -161,13 +143,14 @@ std::string DecodeText(const std::string& bytes) {
             i += 2;
             if (u >= 0xD800 && u <= 0xDBFF && i + 2 <= bytes.size() && unit(i) >= 0xDC00 &&
                 unit(i) <= 0xDFFF) {
-                AppendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(unit(i)) - 0xDC00));
+                engine::AppendUtf8(out,
+                                   0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(unit(i)) - 0xDC00));
                 i += 2;
             } else {
-                AppendUtf8(out, u);  // a lone surrogate becomes U+FFFD there
+                engine::AppendUtf8(out, u);  // a lone surrogate becomes U+FFFD there
             }
         }
-        if (i < bytes.size()) AppendUtf8(out, 0xFFFD);
+        if (i < bytes.size()) engine::AppendUtf8(out, 0xFFFD);
         return out;
     }
     return bytes;

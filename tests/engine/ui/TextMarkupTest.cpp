@@ -102,7 +102,7 @@ TEST(TextMarkupTest, StrippingLeavesTheVisibleTextByteForByte) {
         {"<b>bold</b> <color=#GG0000>x", "<b>bold</b> <color=#GG0000>x"},
         {"</color>stray", "</color>stray"},
         {"<color=#FF0000>caf\u00e9", "caf\u00e9"},
-        {"bad \xff byte", "bad \xff byte"},
+        {"bad \xff byte", "bad ? byte"},
         {"<color=#FF0000", "<color=#FF0000"},
     };
     for (const Case& c : cases) EXPECT_EQ(StripMarkup(c.text), c.visible) << c.text;
@@ -119,6 +119,44 @@ TEST(TextMarkupTest, BytesThatAreNotUtf8AreOneQuestionMarkEachAndNeverEatATag) {
     }
     EXPECT_TRUE(chars == U"?x?");
     EXPECT_EQ(colors, ".bb");
+}
+
+// Broken UTF-8 beside a tag: each byte that is no part of a whole character is one '?', the tag
+// still counts, and the stripped text holds exactly the characters the parser gives (the halves of a
+// character cut by a tag are never glued together, and no overlong form turns into a '<').
+TEST(TextMarkupTest, BrokenUtf8NextToATagReadsTheSameStrippedAsParsed) {
+    struct Case {
+        const char* text;
+        const char* stripped;
+        std::u32string parsed;
+    };
+    const Case cases[] = {
+        {"\xc3<color=red>\xa9", "??", U"??"},                      // "é" cut in two by the tag
+        {"\xe2\x82<color=red>\xac", "??", U"??"},                  // "€" cut after two bytes
+        {"\xf0\x9f<color=red>\x98\x80", "???", U"???"},            // a four-byte character cut
+        {"x\xe2\x82</color>\xac", "x?</color>?", U"x?</color>?"},  // a stray end tag is text
+        {"<color=red>\xc3</color>\xa9", "??", U"??"},
+        {"\xc0\xbc"
+         "color=red>x",
+         "??color=red>x", U"??color=red>x"},               // an overlong '<'
+        {"\xe0\x80\xbc<color=red>y", "???y", U"???y"},     // a three-byte overlong '<'
+        {"\xed\xa0\x80<color=red>z", "???z", U"???z"},     // a surrogate
+        {"\xf4\x90\x80\x80<color=red>", "????", U"????"},  // past U+10FFFF
+        {"\xff<color=red>\xfe", "??", U"??"},
+        {"<color=red>caf\xc3\xa9</color>", "caf\xc3\xa9", U"caf\u00e9"},  // whole characters stay
+        {"<color=red>\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80", U"\U0001F600"},
+    };
+    for (const Case& c : cases) {
+        std::u32string parsed;
+        for (const MarkupChar& m : ParseMarkup(c.text, BASE)) parsed += static_cast<char32_t>(m.code);
+        EXPECT_TRUE(parsed == c.parsed) << c.text;
+        const std::string stripped = StripMarkup(c.text);
+        EXPECT_EQ(stripped, c.stripped) << c.text;
+        // Read again, the stripped text gives the same characters and no tag.
+        std::u32string again;
+        for (const MarkupChar& m : ParseMarkup(stripped, BASE)) again += static_cast<char32_t>(m.code);
+        EXPECT_TRUE(again == parsed) << c.text;
+    }
 }
 
 }  // namespace
