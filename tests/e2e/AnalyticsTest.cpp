@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Player.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextShape.h"
@@ -21,6 +22,7 @@
 namespace {
 
 using nlohmann::json;
+using testing_support::kPlayer;
 using testing_support::ReadAll;
 using testing_support::RunScour;
 
@@ -176,34 +178,21 @@ TEST(Analytics, AStoredCounterOfTheWrongTypeIsOneErrorLineAndCountingGoesOn) {
     EXPECT_EQ(Pref(data, "ZephBundle_GameCount"), "1\n");
 }
 
-// A player account of its own, for the check that needs an ordinary user's permissions.
-constexpr uid_t kPlayer = 54321;
-
-// Runs the game as the player; nothing when that account cannot be taken.
-std::optional<testing_support::ProcessResult> PlayAsPlayer(const std::filesystem::path& data) {
-    int fds[2];
-    if (::pipe(fds) != 0) return std::nullopt;
-    const pid_t child = ::fork();
-    if (child < 0) return std::nullopt;
-    if (child == 0) {
-        ::close(fds[0]);
-        if (::setgid(kPlayer) != 0 || ::setuid(kPlayer) != 0) ::_exit(5);
-        const auto r = Play(data, {"--frames", "300"});
-        const std::string out = std::to_string(r.exitCode) + "\n" + r.err;
-        if (::write(fds[1], out.data(), out.size()) != static_cast<ssize_t>(out.size())) ::_exit(6);
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || out.empty()) return std::nullopt;
+// The game run as the player, from a copy the player can reach; nothing when that account cannot be
+// taken.
+std::optional<testing_support::ProcessResult> PlayAsPlayer(const testing_support::PlayersGame& game,
+                                                           const std::filesystem::path& data) {
+    const auto out = testing_support::AsPlayer([&] {
+        std::vector<std::string> args{"--headless",           "--log-format", "plain",
+                                      "--data-dir",           data.string(),  "--assets",
+                                      game.Assets().string(), "--frames",     "300"};
+        const auto r = testing_support::RunProgram(game.Binary().string(), args);
+        return std::to_string(r.exitCode) + "\n" + r.err;
+    });
+    if (!out || out->empty()) return std::nullopt;
     testing_support::ProcessResult r;
-    r.exitCode = std::stoi(out.substr(0, out.find('\n')));
-    r.err = out.substr(out.find('\n') + 1);
+    r.exitCode = std::stoi(out->substr(0, out->find('\n')));
+    r.err = out->substr(out->find('\n') + 1);
     return r;
 }
 
@@ -220,7 +209,9 @@ TEST(Analytics, AnEventsFolderThePlayerCannotWriteIsOneErrorLineAndKeepsWhatItHo
     ASSERT_EQ(::chmod((data / "analytics/events.jsonl").c_str(), 0400), 0);
     ASSERT_EQ(::chmod((data / "analytics").c_str(), 0500), 0);
 
-    auto r = PlayAsPlayer(data);
+    const testing_support::PlayersGame game;
+    ASSERT_EQ(game.error, "");
+    auto r = PlayAsPlayer(game, data);
     if (!r) GTEST_SKIP() << "cannot run the game as uid " << kPlayer;
     ASSERT_EQ(r->exitCode, 0) << r->err;
     const auto errors = Errors(*r);

@@ -41,12 +41,12 @@ inline std::string ReadAll(const std::filesystem::path& p) {
     return ss.str();
 }
 
-// Runs SCOUR_BINARY with the arguments (each quoted for the shell).
-inline ProcessResult RunScour(const std::vector<std::string>& args) {
+// Runs the program with the arguments (each quoted for the shell).
+inline ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
     static int counter = 0;
     const auto base = std::filesystem::temp_directory_path() /
                       ("scour-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::string cmd = Quote(SCOUR_BINARY);
+    std::string cmd = Quote(program);
     for (const auto& a : args) cmd += " " + Quote(a);
     cmd += " >" + Quote(base.string() + ".out") + " 2>" + Quote(base.string() + ".err") + " </dev/null";
     const int status = std::system(cmd.c_str());
@@ -57,6 +57,11 @@ inline ProcessResult RunScour(const std::vector<std::string>& args) {
     std::filesystem::remove(base.string() + ".out");
     std::filesystem::remove(base.string() + ".err");
     return r;
+}
+
+// Runs SCOUR_BINARY with the arguments.
+inline ProcessResult RunScour(const std::vector<std::string>& args) {
+    return RunProgram(SCOUR_BINARY, args);
 }
 
 // SCOUR_BINARY running in the background, for tests that signal it. Its standard output and error go

@@ -21,11 +21,14 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "tests/support/Player.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
 
+using testing_support::AsPlayer;
+using testing_support::kPlayer;
 using testing_support::TempFolder;
 using Value = std::variant<int32_t, float, std::string>;
 using namespace std::string_literals;
@@ -407,36 +410,6 @@ Opening Open(const std::filesystem::path& file) {
     LogCapture capture;
     PreferenceStore store(file);
     return {store.InMemory(), capture.Messages(LogLevel::Error)};
-}
-
-// A player account of its own for the tests that need the permissions of an ordinary user.
-constexpr uid_t kPlayer = 54321;
-
-// Runs `fn` in a child process under the player account and gives back what it wrote to the pipe;
-// nothing when the account cannot be taken (then the caller skips).
-std::optional<std::string> AsPlayer(const std::function<std::string()>& fn) {
-    if (::geteuid() != 0) return std::nullopt;
-    int fds[2];
-    if (::pipe(fds) != 0) return std::nullopt;
-    pid_t child = ::fork();
-    if (child < 0) return std::nullopt;
-    if (child == 0) {
-        ::close(fds[0]);
-        if (::setgid(kPlayer) != 0 || ::setuid(kPlayer) != 0) ::_exit(5);
-        const std::string out = fn();
-        if (::write(fds[1], out.data(), out.size()) != static_cast<ssize_t>(out.size())) ::_exit(6);
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return out;
 }
 
 // The opening as the player saw it, in one text: "memory" or "file", then one error line each.
