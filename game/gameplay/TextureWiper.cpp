@@ -100,6 +100,8 @@ WipeResult TextureWiper::Wipe(engine::Transform& stain, engine::Vec2 uv) {
     auto* renderer = go.GetComponent<engine::MeshRenderer>();
     engine::Texture2D* tex = renderer ? renderer->GetMaterial().MainTexture() : nullptr;
     if (!tex) {
+        // Rubbing goes on frame after frame: the stain is named the first time only.
+        if (!unwipeable.insert(stain.Handle()).second) return {};
         engine::Log::Error(fmt::format("TextureWiper.Wipe: the stain \"{}\" has no {}; it cannot be wiped",
                                        go.Name(), renderer ? "main texture" : "MeshRenderer"));
         return {};

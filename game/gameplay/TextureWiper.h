@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/assets/Texture2D.h"
@@ -29,9 +30,9 @@ class Transform;
 namespace scour {
 
 struct WipeResult {
-    bool wiped = false;     // false: the stain has no texture to wipe (an error line names it)
-    int changedTotal = 0;   // pixels of the stain's texture changed on this stain in this run
-    float fraction = 0;     // changedTotal / (width × height)
+    bool wiped = false;    // false: the stain has no texture to wipe (its first time, an error line names it)
+    int changedTotal = 0;  // pixels of the stain's texture changed on this stain in this run
+    float fraction = 0;    // changedTotal / (width × height)
     bool finished = false;  // fraction > the stain's threshold
 };
 
@@ -84,6 +85,9 @@ class TextureWiper {
     std::vector<engine::Ref<engine::Texture2D>> dirtyTex;
     // Per texture, its bytes (RGBA, bottom row first) from before its first wipe in this run.
     std::unordered_map<engine::ObjectHandle, std::vector<uint8_t>> dirtyDic;
+    // Stains found without a texture to wipe, each named once in an error line; never forgotten, so
+    // a new level run of the same objects does not name them again.
+    std::unordered_set<engine::ObjectHandle> unwipeable;
     // The colour erased pixels receive.
     engine::Color m_color{0.0f, 0.0f, 0.0f, 0.0f};
     // Brush diameter of the last wipe, and the threshold of the last stain wiped.

@@ -262,6 +262,37 @@ TEST(TextureWiperTest, AStainWithoutATextureIsLoggedAndLeavesNothingBehind) {
     }
 }
 
+// Rubbed every frame, a stain that cannot be wiped is named once, not once a frame; each such stain is
+// named, and a new level run of the same objects does not name them again.
+TEST(TextureWiperTest, AStainWithoutATextureIsNamedOnceHoweverOftenItIsRubbed) {
+    test::TestWorld world;
+    GameObject* bare = GameObject::Create("Ghost");
+    GameObject* plain = GameObject::Create("Smear");
+    plain->AddComponent<MeshRenderer>();
+    auto tex = Opaque(200, 200);
+    Transform& good = Stain("Wall", tex.get());
+    TextureWiper wiper;
+    LogCapture log;
+    const struct {
+        GameObject* stain;
+        bool startRun;
+        size_t errorsAfter;
+    } steps[] = {
+        {bare, false, 1}, {bare, false, 1},  {plain, false, 2},
+        {bare, false, 2}, {plain, false, 2}, {&good.GetGameObject(), false, 2},
+        {bare, true, 2},  {plain, false, 2},
+    };
+    for (size_t k = 0; k < std::size(steps); ++k) {
+        if (steps[k].startRun) wiper.StartRun();
+        for (int frame = 0; frame < 30; ++frame) wiper.Wipe(steps[k].stain->GetTransform(), Vec2(0.5f, 0.5f));
+        EXPECT_EQ(log.Count(LogLevel::Error), steps[k].errorsAfter) << "step " << k;
+    }
+    EXPECT_TRUE(log.Has(LogLevel::Error, "\"Ghost\""));
+    EXPECT_TRUE(log.Has(LogLevel::Error, "\"Smear\""));
+    EXPECT_TRUE(wiper.Wipe(good, Vec2(0.5f, 0.5f)).wiped) << "a stain with a texture is wiped as before";
+    EXPECT_GT(wiper.ChangedCount(good), 0);
+}
+
 TEST(TextureWiperTest, ChangesTheSamePixelsAndCountsAsThePlainMethod) {
     test::TestWorld world;
     // Two identical sets: a texture shared by two stains and one of its own, non-square.
@@ -319,7 +350,8 @@ TEST(TextureWiperTest, PixelsPutBackByOthersAreCountedAgain) {
 
     // Written in place without Apply: counted again once the wiper is told the rectangle.
     std::memcpy(tex->Data(), pristine.data(), pristine.size());
-    EXPECT_EQ(wiper.Wipe(stain, Vec2(0.5f, 0.5f)).changedTotal, 7853) << "not told: the brush trusts what it erased";
+    EXPECT_EQ(wiper.Wipe(stain, Vec2(0.5f, 0.5f)).changedTotal, 7853)
+        << "not told: the brush trusts what it erased";
     wiper.Rewritten(*tex, {0, 0, 128, 128});
     EXPECT_EQ(wiper.Wipe(stain, Vec2(0.5f, 0.5f)).changedTotal, 7853 + 7843);
 }
