@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include "app/Subcommands.h"
+#include "engine/io/WholeFile.h"
 #include "engine/log/Log.h"
 #include "game/tables/CellText.h"
 #include "game/tables/D2TableMgr.h"
@@ -43,8 +44,9 @@ standard error.
                         in key order: {"record": {FIELD: VALUE, ...}}
   --help                this text
 
-Exit status: 0 when every file was read without an error line; 1 when a file cannot be read,
-has no header or no rows, or any error line was reported; 2 for a bad command line.
+Exit status: 0 when every file was read without an error line; 1 when a file cannot be read
+(or is a folder, or larger than 16 MiB), has no header or no rows, or any error line was
+reported; 2 for a bad command line.
 
 Notes for designers:
   - Line numbers count every line that is not empty, also a line of only spaces or tabs; such a
@@ -67,17 +69,8 @@ std::string Dump(const ordered_json& j) {
     return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return false;
-    out = std::move(ss).str();
-    return true;
-}
+// Far more than any design table holds (the shipped ones are a few KiB); /dev/zero stops here.
+constexpr size_t MAX_TABLE_BYTES = 16 * 1024 * 1024;
 
 ordered_json RecordJson(const scour::RefShop& r) {
     return {{"ItemId", r.ItemId},
@@ -231,12 +224,15 @@ int RunTablesCommand(const std::vector<std::string>& args) {
     int status = 0;
     ErrorCounter counter;
     for (const std::string& file : files) {
-        std::string text;
-        if (!ReadFile(file, text)) {
-            engine::Log::Error(fmt::format("tables: cannot read {}", file));
+        std::string error;
+        const std::optional<std::string> read =
+            engine::ReadWholeFile(file, MAX_TABLE_BYTES, "design table", error);
+        if (!read) {
+            engine::Log::Error("tables: " + error);
             status = 1;
             continue;
         }
+        const std::string& text = *read;
         const std::string name = std::filesystem::path(file).stem().string();
         scour::TableMap table = scour::D2TableMgr::LoadTableByText(name, text, 2, 3);
         for (const auto& [key, row] : table) std::cout << Dump(TableRowJson(key, row)) << '\n';

@@ -1,10 +1,10 @@
 #include "engine/input/InputScript.h"
 
 #include <charconv>
-#include <fstream>
 #include <sstream>
 
 #include "engine/input/Input.h"
+#include "engine/io/WholeFile.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 
@@ -94,14 +94,9 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return std::nullopt;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path, error);
+    std::optional<std::string> text = ReadWholeFile(path, MAX_BYTES, "input script", error);
+    if (!text) return std::nullopt;
+    return Parse(*text, path, error);
 }
 
 bool InputScript::Step() {

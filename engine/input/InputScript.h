@@ -54,7 +54,10 @@ class InputScript {
     // Parses the whole script; on a bad line returns nothing and sets `error` to "FILE:LINE: what".
     static std::optional<InputScript> Parse(const std::string& text, const std::string& fileName,
                                             std::string& error);
+    // Reads and parses a file: "FILE: cannot be read", a folder or a file past MAX_BYTES is an error.
     static std::optional<InputScript> Load(const std::string& file, std::string& error);
+    // Far more than any script holds (a line a frame for an hour is about 5 MiB); /dev/zero stops here.
+    static constexpr size_t MAX_BYTES = 16 * 1024 * 1024;
 
     // How the script sees the game: the current state's name and where a UI element is on screen.
     std::function<std::string()> stateProvider;

@@ -92,6 +92,30 @@ TEST_F(CommandLine, InputScriptErrorsExitTwoBeforeTheRun) {
     EXPECT_EQ(r.err.find("Launch Awake"), std::string::npos) << "nothing ran";
 }
 
+// A script is read whole before the run: a folder, or more bytes than any script holds (a device that
+// never ends, such as /dev/zero), is refused with one error line and exit 2, before anything runs.
+TEST_F(CommandLine, AnInputScriptThatIsAFolderOrTooLargeIsRefusedBeforeTheRun) {
+    std::string huge;
+    while (huge.size() <= 16 * 1024 * 1024) huge += "# a comment line that no script of a real run needs\n";
+    const std::string big = Write("huge.txt", huge + "quit\n");
+    std::filesystem::create_directories(dir / "scripts");
+    struct Case {
+        std::string input;
+        std::string line;
+    } cases[] = {
+        {big, "error: " + big + ": larger than 16 MiB, more than any input script holds: not read"},
+        {"/dev/zero", "error: /dev/zero: larger than 16 MiB, more than any input script holds: not read"},
+        {(dir / "scripts").string(), "error: " + (dir / "scripts").string() + ": is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        auto args = Base();
+        args.insert(args.end(), {"--frames", "0", "--input", c.input});
+        auto r = RunScour(args);
+        EXPECT_EQ(r.exitCode, 2) << c.input << "\n" << r.err;
+        EXPECT_EQ(r.ErrLines(), std::vector<std::string>{c.line}) << "nothing ran";
+    }
+}
+
 TEST_F(CommandLine, ScriptedRunEndsWithItsScriptAndWaitStateGivesUpWithThree) {
     auto args = Base();
     args.insert(args.end(), {"--input", Write("ok.txt", "click 10 10\nwait 5\nquit\n")});

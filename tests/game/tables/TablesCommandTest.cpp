@@ -94,6 +94,20 @@ TEST(TablesCommandTest, UnreadableFileIsNamedAndTheOthersStillPrint) {
                     R"({"record":{"TaskId":1001,"TaskType":"BestScore","Condition":500}})"));
 }
 
+// A table is read whole: one past the size any table reaches (or a device that never ends) is not read,
+// with a line saying why, and the other files still print.
+TEST(TablesCommandTest, AFileLargerThanAnyTableIsRefusedAndTheOthersStillPrint) {
+    testing_support::TempFolder folder;
+    auto good = folder.Write("task.txt", "n\nTaskId\tTaskType\tCondition\n1001\tBestScore\t500\n");
+    auto huge = folder.Write("huge.txt", "n" + std::string(16 * 1024 * 1024, 'x') + "\nKey\tV\n1\t2\n");
+    for (const std::string& big : {huge.string(), std::string("/dev/zero")}) {
+        CommandRun r = RunScour(folder, "tables --log-format plain " + Quote(big) + " " + Quote(good));
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(r.err, "error: tables: " + big + ": larger than 16 MiB, more than any design table holds: not read\n");
+        EXPECT_THAT(r.out, ElementsAre(R"({"row":"1001","fields":{"TaskId":"1001","TaskType":"BestScore","Condition":"500"}})"));
+    }
+}
+
 TEST(TablesCommandTest, StrayBytesInACellStillGiveJsonLines) {
     testing_support::TempFolder folder;
     auto file =
