@@ -2,6 +2,11 @@
 
 #include <csignal>
 #include <cstdio>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "app/GameSession.h"
 #include "engine/desktop/DesktopBackend.h"
@@ -9,13 +14,17 @@
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/platform/HeadlessBackend.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/flow/GameStateMgr.h"
+#include "game/level/LevelMgr.h"
 
 namespace app {
 
 namespace {
 
-// Set by SIGINT or SIGTERM; the run loop stops at the next frame boundary and the runtime tears down
-// as after any other run (routines stopped, preference store closed).
+// Set by SIGINT or SIGTERM; the run loop stops at the next frame boundary, the preference store writes
+// what it kept back, and the run ends with a line saying what was not saved and the shell's exit code
+// for the signal (130, 143).
 volatile std::sig_atomic_t stopSignal = 0;
 
 extern "C" void OnStopSignal(int signal) {
@@ -46,6 +55,18 @@ class StopSignals {
     struct sigaction previousInt {
     }, previousTerm{};
 };
+
+// The last line of a run the signal stopped: what it leaves unsaved. Everything the game stores is
+// written as it changes; a level being played is kept only once it is won.
+std::string StopLine(int signal, bool preferencesSaved) {
+    std::vector<std::string> lost;
+    if (scour::GameStateMgr::Instance().curState == scour::GameState::Battle)
+        lost.push_back(fmt::format("the level being played (level {})", scour::LevelMgr::Instance().Level()));
+    if (!preferencesSaved) lost.push_back("the preferences named above");
+    const char* name = signal == SIGINT ? "SIGINT" : "SIGTERM";
+    if (lost.empty()) return fmt::format("stopped by {}: everything is saved", name);
+    return fmt::format("stopped by {}: not saved: {}", name, fmt::join(lost, ", "));
+}
 
 }  // namespace
 
@@ -108,6 +129,7 @@ int RunGame(const GameOptions& o) {
         if (!session.RunFrame()) break;
         if (audio && session.Frames() == 1) audio->WaitUntilOpen();  // its info line, early in the log
     }
+    const int stoppedBy = stopSignal;
     int code = session.End();
     if (desktop && !o.screenshot.empty()) {
         std::string error;
@@ -117,6 +139,13 @@ int RunGame(const GameOptions& o) {
             engine::Log::Error(error);
             if (code == 0) code = 1;
         }
+    }
+    // What the store kept back goes in now; what cannot is named in one line (the store's).
+    bool saved = true;
+    if (engine::PreferenceStore* prefs = engine::PreferenceStore::IfOpen()) saved = prefs->Save();
+    if (stoppedBy) {
+        engine::Log::Info(StopLine(stoppedBy, saved));
+        return 128 + stoppedBy;
     }
     return code;
 }

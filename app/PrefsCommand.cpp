@@ -45,14 +45,10 @@ void PrintLine(std::string_view text) {
     std::fputc('\n', stdout);
 }
 
-// A value that lives only in memory was not saved: say so instead of reporting success.
-int Saved(const engine::PreferenceStore& store, bool written) {
-    if (!written) return 1;
-    if (store.InMemory()) {
-        engine::Log::Error(fmt::format("{} could not be opened: nothing was saved", store.File().string()));
-        return 1;
-    }
-    return 0;
+// A value kept back (the file locked or not writable) or living only in memory was not saved: the store
+// says so instead of a success.
+int Saved(engine::PreferenceStore& store) {
+    return store.Save() ? 0 : 1;
 }
 
 }  // namespace
@@ -106,17 +102,20 @@ int RunPrefsCommand(const std::vector<std::string>& args) {
             int32_t v = 0;
             if (!ParseNumber(text, v)) return Usage(fmt::format("\"{}\" is no 32-bit int", text));
             auto& store = engine::PreferenceStore::Default();
-            return Saved(store, store.SetInt(key, v));
+            store.SetInt(key, v);
+            return Saved(store);
         }
         if (type == "float") {
             float v = 0;
             if (!ParseNumber(text, v)) return Usage(fmt::format("\"{}\" is no 32-bit float", text));
             auto& store = engine::PreferenceStore::Default();
-            return Saved(store, store.SetFloat(key, v));
+            store.SetFloat(key, v);
+            return Saved(store);
         }
         if (type == "string") {
             auto& store = engine::PreferenceStore::Default();
-            return Saved(store, store.SetString(key, text));
+            store.SetString(key, text);
+            return Saved(store);
         }
         return Usage(fmt::format("unknown type \"{}\"", type));
     }
@@ -124,7 +123,8 @@ int RunPrefsCommand(const std::vector<std::string>& args) {
     if (command == "reset") {
         if (args.size() != 1) return Usage("reset takes no arguments");
         auto& store = engine::PreferenceStore::Default();
-        return Saved(store, store.DeleteAll());
+        store.DeleteAll();
+        return Saved(store);
     }
 
     return Usage(fmt::format("unknown prefs command \"{}\"", command));

@@ -13,7 +13,6 @@
 #include <limits>
 #include <optional>
 #include <system_error>
-#include "engine/log/Assert.h"
 
 #include "engine/base/RuntimeContext.h"
 #include "engine/log/Assert.h"
@@ -31,14 +30,26 @@ constexpr const char* kSchema =
 constexpr const char* kStatements[] = {
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-    "SELECT type, value FROM prefs WHERE key = ?1",
-    "SELECT 1 FROM prefs WHERE key = ?1",
     "DELETE FROM prefs WHERE key = ?1",
     "DELETE FROM prefs",
     "SELECT key, type, value FROM prefs ORDER BY key",
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
 };
 
-constexpr int kBusyTimeoutMs = 2000;
+// How long a write during the run may wait for a lock another program holds, and how long after a
+// failed try the next one comes; the last save (and the command-line tools) wait longer.
+constexpr int kWriteWaitMs = 4;
+constexpr int64_t kRetryAfterMs = 250;
+constexpr int kSaveWaitMs = 1000;
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 const char* const kSidecars[] = {"", "-wal", "-shm"};
 
 // Resets a statement (and drops its bindings) when the call that used it is done.
@@ -159,7 +170,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path fileIn, Access access)
             why = std::strerror(errno);  // the folder cannot be searched, or is no folder
         } else {
             const auto sidecars = SidecarsPresent(file);
-            result = TryOpen(file.c_str(), why);
+            result = TryOpen(why);
             if (result == OpenResult::Ok) return;
             RemoveSidecarsMadeSince(file, sidecars);
         }
@@ -173,13 +184,13 @@ PreferenceStore::PreferenceStore(std::filesystem::path fileIn, Access access)
     OpenResult result = OpenResult::Unavailable;
     if (EnsureFolder(file.parent_path(), why)) {
         const auto sidecars = SidecarsPresent(file);
-        result = TryOpen(file.c_str(), why);
+        result = TryOpen(why);
         if (result == OpenResult::Unavailable) RemoveSidecarsMadeSince(file, sidecars);
         if (result == OpenResult::Damaged) {
             std::string failure;
             if (MoveAside(why, failure)) {
                 const auto fresh = SidecarsPresent(file);
-                result = TryOpen(file.c_str(), why);
+                result = TryOpen(why);
                 if (result == OpenResult::Unavailable) RemoveSidecarsMadeSince(file, fresh);
             } else {
                 why += "; " + failure;
@@ -199,6 +210,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path fileIn, Access access)
 }
 
 PreferenceStore::~PreferenceStore() {
+    if (!reportedUnsaved) Save();
     Close();
 }
 
@@ -213,13 +225,14 @@ PreferenceStore& PreferenceStore::Default() {
     return *c.prefs;
 }
 
+PreferenceStore* PreferenceStore::IfOpen() {
+    return HasRuntime() ? Ctx().prefs : nullptr;
+}
+
 void PreferenceStore::OpenInMemory() {
-    const bool wasReadOnly = readOnly;
-    readOnly = false;
-    std::string memoryWhy;
-    [[maybe_unused]] OpenResult memory = TryOpen(":memory:", memoryWhy);
-    SCOUR_ASSERT(memory == OpenResult::Ok, "an in-memory SQLite database always opens (out of memory?)");
-    readOnly = wasReadOnly;
+    Close();
+    values.clear();
+    badEntries.clear();
     inMemory = true;
 }
 
@@ -252,9 +265,8 @@ std::optional<std::string> QueryText(sqlite3* db, const char* sql, int& rc) {
 
 }  // namespace
 
-PreferenceStore::OpenResult PreferenceStore::TryOpen(const char* location, std::string& why) {
+PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& why) {
     Close();
-    const bool memory = std::string_view(location) == ":memory:";
     // Only the player may read the preferences: the database and its -wal/-shm files are 0600.
     mode_t oldMask = ::umask(077);
     auto fail = [&](int rc) {
@@ -275,10 +287,11 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(const char* location, std::
     // A reader opens an existing file the ordinary way (a read-only connection would leave the journal
     // files of a WAL database behind) but never creates one and issues nothing that writes.
     const int flags = SQLITE_OPEN_READWRITE | (readOnly ? 0 : SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(location, &db, flags, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // The game opens its store in a frame; a command-line reader may wait longer.
+    sqlite3_busy_timeout(db, readOnly ? kSaveWaitMs : kWriteWaitMs);
     // Until the file has passed the checks, closing must leave it and its journal as they are (no
     // checkpoint into a damaged file, no deleting its -wal), so that they are moved aside intact.
     SetKeepOnClose(db, true);
@@ -324,15 +337,16 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(const char* location, std::
         // journal_mode answers with the mode in force.
         auto mode = QueryText(db, "PRAGMA journal_mode=WAL", rc);
         if (!mode) return fail(rc);
-        if (!memory && *mode != "wal")
+        if (*mode != "wal")
             Log::Warning(fmt::format("{}: the journal mode is {} instead of wal", file.string(), *mode));
         rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
     }
+    if (!LoadEntries(rc)) return fail(rc);
     SetKeepOnClose(db, false);
     ::umask(oldMask);
 
-    if (!memory && !readOnly) {
+    if (!readOnly) {
         // Files made before (by hand, or by an older build) get the same modes.
         for (const char* suffix : kSidecars) {
             auto path = WithSuffix(file, suffix);
@@ -388,42 +402,6 @@ bool PreferenceStore::MoveAside(const std::string& why, std::string& failure) {
     return true;
 }
 
-bool PreferenceStore::Step(Stmt which, std::string_view what, std::string_view key) const {
-    sqlite3_stmt* stmt = stmts[which];
-    int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
-    Log::Error(fmt::format("{}: cannot {} \"{}\": {}", file.string(), what, key, sqlite3_errmsg(db)));
-    return false;
-}
-
-bool PreferenceStore::SetInt(std::string_view key, int32_t value) {
-    sqlite3_stmt* stmt = stmts[Upsert];
-    StmtGuard guard{stmt};
-    BindText(stmt, 1, key);
-    sqlite3_bind_text(stmt, 2, "int", 3, SQLITE_STATIC);
-    sqlite3_bind_int(stmt, 3, value);
-    return Step(Upsert, "store", key);
-}
-
-bool PreferenceStore::SetFloat(std::string_view key, float value) {
-    sqlite3_stmt* stmt = stmts[Upsert];
-    StmtGuard guard{stmt};
-    BindText(stmt, 1, key);
-    sqlite3_bind_text(stmt, 2, "float", 5, SQLITE_STATIC);
-    // Every float is exactly a double; SQLite keeps a NaN as NULL, which reads back as NaN.
-    sqlite3_bind_double(stmt, 3, static_cast<double>(value));
-    return Step(Upsert, "store", key);
-}
-
-bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    sqlite3_stmt* stmt = stmts[Upsert];
-    StmtGuard guard{stmt};
-    BindText(stmt, 1, key);
-    sqlite3_bind_text(stmt, 2, "string", 6, SQLITE_STATIC);
-    BindText(stmt, 3, value);
-    return Step(Upsert, "store", key);
-}
-
 namespace {
 
 // Decodes one row (type column, value column); false with the reason for a row that is not one of ours.
@@ -477,92 +455,227 @@ bool DecodeRow(sqlite3_stmt* stmt, int typeCol, PrefEntry& out, std::string& why
 
 }  // namespace
 
-bool PreferenceStore::ReadRow(std::string_view key, PrefEntry& out) const {
-    sqlite3_stmt* stmt = stmts[Select];
-    StmtGuard guard{stmt};
-    BindText(stmt, 1, key);
-    int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) return false;
-    if (rc != SQLITE_ROW) {
-        Log::Error(fmt::format("{}: cannot read \"{}\": {}", file.string(), key, sqlite3_errmsg(db)));
-        return false;
-    }
-    std::string why;
-    if (!DecodeRow(stmt, 0, out, why)) {
-        Log::Error(fmt::format("{}: entry \"{}\": {}; using the default", file.string(), key, why));
-        return false;
-    }
-    return true;
-}
-
-std::optional<PrefEntry> PreferenceStore::Find(std::string_view key) const {
-    PrefEntry e;
-    if (!ReadRow(key, e)) return std::nullopt;
-    e.key = std::string(key);
-    return e;
-}
-
-int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
-    PrefEntry e;
-    if (!ReadRow(key, e)) return defaultValue;
-    const auto* v = std::get_if<int32_t>(&e.value);
-    return v ? *v : defaultValue;
-}
-
-float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
-    PrefEntry e;
-    if (!ReadRow(key, e)) return defaultValue;
-    const auto* v = std::get_if<float>(&e.value);
-    return v ? *v : defaultValue;
-}
-
-std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    PrefEntry e;
-    if (!ReadRow(key, e)) return std::string(defaultValue);
-    auto* v = std::get_if<std::string>(&e.value);
-    return v ? std::move(*v) : std::string(defaultValue);
-}
-
-bool PreferenceStore::HasKey(std::string_view key) const {
-    sqlite3_stmt* stmt = stmts[Exists];
-    StmtGuard guard{stmt};
-    BindText(stmt, 1, key);
-    int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE)
-        Log::Error(fmt::format("{}: cannot look up \"{}\": {}", file.string(), key, sqlite3_errmsg(db)));
-    return false;
-}
-
-bool PreferenceStore::DeleteKey(std::string_view key) {
-    sqlite3_stmt* stmt = stmts[Delete];
-    StmtGuard guard{stmt};
-    BindText(stmt, 1, key);
-    return Step(Delete, "delete", key);
-}
-
-bool PreferenceStore::DeleteAll() {
-    StmtGuard guard{stmts[DeleteEvery]};
-    return Step(DeleteEvery, "delete", "every key");
-}
-
-std::vector<PrefEntry> PreferenceStore::Entries() const {
-    std::vector<PrefEntry> out;
+bool PreferenceStore::LoadEntries(int& rc) {
+    values.clear();
+    badEntries.clear();
     sqlite3_stmt* stmt = stmts[List];
     StmtGuard guard{stmt};
-    int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         PrefEntry e;
         const char* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         e.key.assign(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
         std::string why;
         if (DecodeRow(stmt, 1, e, why))
-            out.push_back(std::move(e));
+            values.emplace(std::move(e.key), std::move(e.value));
         else
-            Log::Error(fmt::format("{}: entry \"{}\": {}; left out", file.string(), e.key, why));
+            badEntries.emplace(std::move(e.key), std::move(why));
     }
-    if (rc != SQLITE_DONE)
-        Log::Error(fmt::format("{}: cannot list the entries: {}", file.string(), sqlite3_errmsg(db)));
+    if (rc != SQLITE_DONE) return false;
+    rc = SQLITE_OK;
+    return true;
+}
+
+const PreferenceStore::Value* PreferenceStore::Lookup(std::string_view key) const {
+    if (auto it = values.find(key); it != values.end()) return &it->second;
+    if (auto bad = badEntries.find(key); bad != badEntries.end())
+        Log::Error(fmt::format("{}: entry \"{}\": {}; using the default", file.string(), key, bad->second));
+    return nullptr;
+}
+
+bool PreferenceStore::Put(std::string_view key, std::optional<Value> value) {
+    SCOUR_ASSERT(!readOnly, "a store opened ReadOnly is never written: open it ReadWrite to change it");
+    if (readOnly) return false;
+    auto it = values.find(key);
+    if (!value) {
+        if (it != values.end()) values.erase(it);
+    } else if (it != values.end()) {
+        it->second = std::move(*value);
+    } else {
+        values.emplace(std::string(key), std::move(*value));
+    }
+    if (auto bad = badEntries.find(key); bad != badEntries.end()) badEntries.erase(bad);
+    if (keptBack.find(key) == keptBack.end()) keptBack.emplace(key);
+    reportedUnsaved = false;
+    return TryWrite(kWriteWaitMs);
+}
+
+bool PreferenceStore::SetInt(std::string_view key, int32_t value) {
+    return Put(key, Value(value));
+}
+bool PreferenceStore::SetFloat(std::string_view key, float value) {
+    return Put(key, Value(value));
+}
+bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    return Put(key, Value(std::string(value)));
+}
+bool PreferenceStore::DeleteKey(std::string_view key) {
+    return Put(key, std::nullopt);
+}
+
+bool PreferenceStore::DeleteAll() {
+    SCOUR_ASSERT(!readOnly, "a store opened ReadOnly is never written: open it ReadWrite to change it");
+    if (readOnly) return false;
+    values.clear();
+    badEntries.clear();
+    keptBack.clear();
+    deleteAllKeptBack = true;
+    reportedUnsaved = false;
+    return TryWrite(kWriteWaitMs);
+}
+
+void PreferenceStore::SaveKeptBack() {
+    if (keptBack.empty() && !deleteAllKeptBack) return;
+    if (!db || NowMs() < nextTryMs) return;
+    TryWrite(kWriteWaitMs);
+}
+
+bool PreferenceStore::Save() {
+    if (keptBack.empty() && !deleteAllKeptBack) return true;
+    if (db) {
+        nextTryMs = 0;
+        if (TryWrite(kSaveWaitMs)) return true;
+        Log::Error(fmt::format("{}: not saved: {} ({})", file.string(), KeptBackText(), writeProblem));
+    } else {
+        Log::Error(fmt::format("{} could not be opened ({}): nothing was saved; not saved: {}", file.string(),
+                               problem.empty() ? "no file" : problem, KeptBackText()));
+    }
+    reportedUnsaved = true;
+    return false;
+}
+
+std::vector<std::string> PreferenceStore::KeptBack() const {
+    return {keptBack.begin(), keptBack.end()};
+}
+
+std::string PreferenceStore::KeptBackText() const {
+    constexpr size_t kShown = 12;
+    std::string text = deleteAllKeptBack ? "the deletion of every key" : "";
+    size_t n = 0;
+    for (const auto& key : keptBack) {
+        if (n == kShown) {
+            text += fmt::format(" and {} more", keptBack.size() - kShown);
+            break;
+        }
+        if (!text.empty()) text += ", ";
+        text += fmt::format("\"{}\"", key);
+        ++n;
+    }
+    return text;
+}
+
+bool PreferenceStore::TryWrite(int waitMs) {
+    if (keptBack.empty() && !deleteAllKeptBack) return true;
+    // A store in memory holds its values for the run, as its opening said; Save names them at the end.
+    if (!db) return true;
+    const int64_t now = NowMs();
+    if (now < nextTryMs) return false;
+    sqlite3_busy_timeout(db, waitMs);
+    std::string why;
+    const bool written = WriteKeptBack(why);
+    sqlite3_busy_timeout(db, kWriteWaitMs);
+    if (written) {
+        if (!writeProblem.empty())
+            Log::Info(fmt::format("{}: the values kept back are saved now", file.string()));
+        writeProblem.clear();
+        keptBack.clear();
+        deleteAllKeptBack = false;
+        return true;
+    }
+    nextTryMs = NowMs() + kRetryAfterMs;
+    if (writeProblem.empty())
+        Log::Error(fmt::format("{}: cannot save {} now ({}); kept in memory and saved as soon as the file can "
+                               "be written",
+                               file.string(), KeptBackText(), why));
+    writeProblem = why;
+    return false;
+}
+
+namespace {
+
+void BindValue(sqlite3_stmt* stmt, const std::variant<int32_t, float, std::string>& value) {
+    if (const auto* i = std::get_if<int32_t>(&value)) {
+        sqlite3_bind_text(stmt, 2, "int", 3, SQLITE_STATIC);
+        sqlite3_bind_int(stmt, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+        sqlite3_bind_text(stmt, 2, "float", 5, SQLITE_STATIC);
+        // Every float is exactly a double; SQLite keeps a NaN as NULL, which reads back as NaN.
+        sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+    } else {
+        sqlite3_bind_text(stmt, 2, "string", 6, SQLITE_STATIC);
+        BindText(stmt, 3, std::get<std::string>(value));
+    }
+}
+
+}  // namespace
+
+bool PreferenceStore::WriteKeptBack(std::string& why) {
+    auto run = [&](Stmt which) {
+        sqlite3_stmt* stmt = stmts[which];
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+        why = sqlite3_errmsg(db);
+        if (int err = sqlite3_system_errno(db); err != 0) why += fmt::format(" ({})", std::strerror(err));
+        return false;
+    };
+    if (!run(Begin)) return false;
+    bool ok = !deleteAllKeptBack || run(DeleteEvery);
+    for (auto key = keptBack.begin(); ok && key != keptBack.end(); ++key) {
+        auto it = values.find(*key);
+        if (it == values.end()) {
+            BindText(stmts[Delete], 1, *key);
+            ok = run(Delete);
+        } else {
+            BindText(stmts[Upsert], 1, *key);
+            BindValue(stmts[Upsert], it->second);
+            ok = run(Upsert);
+        }
+    }
+    if (ok && run(Commit)) return true;
+    // Nothing of this try is in the file; the values stay kept back.
+    if (!sqlite3_get_autocommit(db)) {
+        const std::string first = why;
+        run(Rollback);
+        why = first;
+    }
+    return false;
+}
+
+std::optional<PrefEntry> PreferenceStore::Find(std::string_view key) const {
+    const Value* v = Lookup(key);
+    if (!v) return std::nullopt;
+    return PrefEntry{std::string(key), *v};
+}
+
+int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    const Value* v = Lookup(key);
+    const auto* i = v ? std::get_if<int32_t>(v) : nullptr;
+    return i ? *i : defaultValue;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    const Value* v = Lookup(key);
+    const auto* f = v ? std::get_if<float>(v) : nullptr;
+    return f ? *f : defaultValue;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const Value* v = Lookup(key);
+    const auto* text = v ? std::get_if<std::string>(v) : nullptr;
+    return text ? *text : std::string(defaultValue);
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return values.find(key) != values.end() || badEntries.find(key) != badEntries.end();
+}
+
+std::vector<PrefEntry> PreferenceStore::Entries() const {
+    std::vector<PrefEntry> out;
+    out.reserve(values.size());
+    for (const auto& [key, value] : values) out.push_back(PrefEntry{key, value});
+    for (const auto& [key, why] : badEntries)
+        Log::Error(fmt::format("{}: entry \"{}\": {}; left out", file.string(), key, why));
     return out;
 }
 

@@ -2,9 +2,16 @@
 // The persistent preference store: a map from string keys to 32-bit ints, 32-bit floats and strings,
 // kept in an SQLite database (one row per key with its type).
 //
-// Every write is its own transaction (WAL journal, synchronous=NORMAL) and is in the file when the call
-// returns: a crash or a kill of the process never loses an acknowledged write and never leaves the file
-// half-written.
+// Every entry is read into memory when the store opens, and reads never touch the file again. A write
+// changes the value in memory and goes to the file at once, in a transaction of its own (WAL journal,
+// synchronous=NORMAL): when it returns true it is in the file, and a crash or a kill of the process never
+// loses it and never leaves the file half-written. No write waits more than a few milliseconds for a
+// lock another program holds: a write that cannot be made now (the file locked, the disk full, a file
+// the player may not write) is kept back in memory with one error line, and the values kept back are
+// written with the next write, by SaveKeptBack (the runtime calls it after each frame; it tries again at
+// most every few hundred milliseconds) and at the end by Save, which waits up to a second for a lock.
+// What still cannot be written then is named in one error line ("not saved: ..."), never dropped
+// silently. Values written to the file by others while the store is open are not seen.
 //
 // Only a file shown to be damaged (not a database, a failed integrity check, tables that are not ours)
 // is moved aside to "<file>.corrupt-<timestamp>", with an error line, and the store starts empty. Any
@@ -13,7 +20,9 @@
 // error line saying why and that nothing will be saved. Main thread only.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -53,7 +62,11 @@ class PreferenceStore {
     static PreferenceStore& Default();
     static std::filesystem::path DefaultFile();
 
-    // Writes return false (with an error line) when the value could not be stored.
+    // The store of the running game when it has been opened; nothing before its first use.
+    static PreferenceStore* IfOpen();
+
+    // Writes return true when the value is in the file (or, for a store that lives in memory, in
+    // memory); false when it was kept back to be written later (one error line for the first).
     bool SetInt(std::string_view key, int32_t value);
     bool SetFloat(std::string_view key, float value);
     bool SetString(std::string_view key, std::string_view value);
@@ -63,9 +76,20 @@ class PreferenceStore {
     float GetFloat(std::string_view key, float defaultValue) const;
     std::string GetString(std::string_view key, std::string_view defaultValue) const;
 
+    // True when the key has an entry, also one that cannot be read as any type.
     bool HasKey(std::string_view key) const;
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
+
+    // Tries again to write what was kept back, unless the last try was too recent; waits a few
+    // milliseconds at most. Cheap when nothing is kept back.
+    void SaveKeptBack();
+    // Writes everything kept back, waiting up to a second for a lock. True when everything is in the
+    // file; else false, with one error line naming the keys not saved and why (for a store in memory:
+    // that nothing was saved). The destructor does the same for what is left.
+    bool Save();
+    // The keys whose value (or deletion) is not in the file yet, sorted.
+    std::vector<std::string> KeptBack() const;
 
     // The entry under key with its type; nothing when absent.
     std::optional<PrefEntry> Find(std::string_view key) const;
@@ -82,15 +106,23 @@ class PreferenceStore {
     const std::string& Problem() const { return problem; }
 
   private:
-    enum Stmt { Upsert, Select, Exists, Delete, DeleteEvery, List, StmtCount };
+    using Value = std::variant<int32_t, float, std::string>;
+    enum Stmt { Upsert, Delete, DeleteEvery, List, Begin, Commit, Rollback, StmtCount };
     enum class OpenResult { Ok, Damaged, Unavailable };
 
-    OpenResult TryOpen(const char* location, std::string& why);
+    OpenResult TryOpen(std::string& why);
+    bool LoadEntries(int& rc);
     void OpenInMemory();
     void Close();
     bool MoveAside(const std::string& why, std::string& failure);
-    bool Step(Stmt which, std::string_view what, std::string_view key) const;
-    bool ReadRow(std::string_view key, PrefEntry& out) const;
+    // The value under key; nothing (with an error line for an entry that cannot be read) otherwise.
+    const Value* Lookup(std::string_view key) const;
+    // Changes the value in memory (nothing: deletes it), keeps it back and tries to write.
+    bool Put(std::string_view key, std::optional<Value> value);
+    // One try to write what is kept back, waiting up to waitMs for a lock.
+    bool TryWrite(int waitMs);
+    bool WriteKeptBack(std::string& why);
+    std::string KeptBackText() const;
 
     std::filesystem::path file;
     sqlite3* db = nullptr;
@@ -99,6 +131,14 @@ class PreferenceStore {
     bool inMemory = false;
     bool unavailable = false;
     std::string problem;
+
+    std::map<std::string, Value, std::less<>> values;
+    std::map<std::string, std::string, std::less<>> badEntries;  // as found in the file: why each is bad
+    std::set<std::string, std::less<>> keptBack;
+    bool deleteAllKeptBack = false;
+    std::string writeProblem;  // why the last try failed; empty after a write that went in
+    int64_t nextTryMs = 0;     // steady clock: no new try before this after a failed one
+    bool reportedUnsaved = false;
 };
 
 }  // namespace engine

@@ -149,6 +149,8 @@ void Runtime::Step(float unscaledDelta) {
     RunPhase(FramePhase::Tweens, Time::UnscaledDeltaTime());
     RunPhase(FramePhase::Late, Time::DeltaTime());
     w.EndOfFrame();
+    // Preferences that could not be written in the frame (a lock held by another program) go in later.
+    if (context.prefs) context.prefs->SaveKeptBack();
 }
 
 bool Runtime::RunFrame() {

@@ -40,8 +40,8 @@ void LevelMgr::LevelUp() {
 
 void LevelMgr::LoadLevel() {
     GameStateMgr::Instance().SwitchState(GameState::None);
-    const int32_t stored = LocalSave::GetInt(LEVEL_KEY, 0);
-    LoadSceneMgr::Instance().LoadScene(SceneName(stored), GameState::Main, false);
+    // The level in memory: it is the one played even when the store could not take it.
+    LoadSceneMgr::Instance().LoadScene(SceneName(m_level), GameState::Main, false);
 }
 
 }  // namespace scour

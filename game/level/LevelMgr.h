@@ -25,7 +25,7 @@ class LevelMgr : public Singleton<LevelMgr> {
     // written back), then LoadLevel.
     void Init();
     void LevelUp();
-    // Switches to None and loads "Level_" + the stored level over frames, next state Main.
+    // Switches to None and loads "Level_" + the level over frames, next state Main.
     void LoadLevel();
 
     static std::string SceneName(int32_t level) { return "Level_" + std::to_string(level); }

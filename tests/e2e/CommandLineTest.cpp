@@ -194,8 +194,10 @@ TEST_F(CommandLine, EndlessRunSaysSoAndStopsCleanlyOnSigintAndSigterm) {
     struct Case {
         int signal;
         const char* line;
-    } cases[] = {{SIGINT, "info: interrupted (SIGINT): stopping"},
-                 {SIGTERM, "info: terminated (SIGTERM): stopping"}};
+        int exitCode;  // the shell's 128 + the signal
+        const char* last;
+    } cases[] = {{SIGINT, "info: interrupted (SIGINT): stopping", 130, "info: stopped by SIGINT: "},
+                 {SIGTERM, "info: terminated (SIGTERM): stopping", 143, "info: stopped by SIGTERM: "}};
     for (const auto& c : cases) {
         testing_support::RunningScour run(Base());
         ASSERT_TRUE(run.Started());
@@ -205,15 +207,18 @@ TEST_F(CommandLine, EndlessRunSaysSoAndStopsCleanlyOnSigintAndSigterm) {
         bool signalled = true;
         auto r = run.Finish(std::chrono::seconds(30), &signalled);
         EXPECT_FALSE(signalled) << "the game left its loop instead of dying of the signal";
-        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
         auto lines = r.ErrLines();
-        ASSERT_GE(lines.size(), 3u) << r.err;
+        ASSERT_GE(lines.size(), 4u) << r.err;
         EXPECT_EQ(std::count(lines.begin(), lines.end(),
                              "info: no --frames or --seconds: running until interrupted (Ctrl+C)"),
                   1);
-        EXPECT_EQ(lines[lines.size() - 2], c.line);
-        EXPECT_EQ(lines.back().rfind("info: ran ", 0), 0u) << lines.back();
-        EXPECT_NE(lines.back().find(" s of game time"), std::string::npos) << lines.back();
+        EXPECT_EQ(lines[lines.size() - 3], c.line);
+        const std::string& ran = lines[lines.size() - 2];
+        EXPECT_EQ(ran.rfind("info: ran ", 0), 0u) << ran;
+        EXPECT_NE(ran.find(" s of game time"), std::string::npos) << ran;
+        // The title was showing: nothing is lost.
+        EXPECT_EQ(lines.back(), std::string(c.last) + "everything is saved");
     }
 }
 

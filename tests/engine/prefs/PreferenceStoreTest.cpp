@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 
 #include "engine/log/Log.h"
 #include "tests/support/Player.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -384,6 +384,96 @@ TEST(PreferenceStoreTest, AFileLockedByAnotherProgramIsLeftAloneNotMovedAside) {
     EXPECT_EQ(later.GetInt("level", 0), 3) << "the player's values are still there";
 }
 
+// Another program's connection holding the write lock of the file until it is released.
+class WriteLock {
+  public:
+    explicit WriteLock(const std::filesystem::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+    }
+    ~WriteLock() { Release(); }
+    void Release() {
+        if (!db) return;
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        db = nullptr;
+    }
+
+  private:
+    sqlite3* db = nullptr;
+};
+
+TEST(PreferenceStoreTest, WritesToALockedFileAreKeptInMemoryAndSavedOnceTheLockGoes) {
+    TempFolder tmp;
+    const auto file = tmp / "prefs.sqlite3";
+    LogCapture capture;
+    PreferenceStore store(file);
+    ASSERT_TRUE(store.SetInt("Gold", 50));
+    ASSERT_TRUE(store.SetString("gone", "x"));
+    {
+        WriteLock other(file);
+        EXPECT_FALSE(store.SetInt("Gold", 100)) << "not in the file yet";
+        EXPECT_FALSE(store.SetFloat("volume", 0.5f));
+        EXPECT_FALSE(store.DeleteKey("gone"));
+        store.SaveKeptBack();
+        // What the game reads is what it wrote.
+        EXPECT_EQ(store.GetInt("Gold", 0), 100);
+        EXPECT_EQ(store.GetFloat("volume", 0.f), 0.5f);
+        EXPECT_FALSE(store.HasKey("gone"));
+        EXPECT_THAT(store.KeptBack(), testing::ElementsAre("Gold", "gone", "volume"));
+        const auto errors = capture.Messages(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << "one line for the first write kept back";
+        EXPECT_THAT(errors[0], testing::HasSubstr(file.string() + ": cannot save \"Gold\" now (database is locked)"));
+        EXPECT_EQ(RawQuery(file, "SELECT value FROM prefs WHERE key = 'Gold'"), "50");
+    }
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.KeptBack().empty());
+    EXPECT_TRUE(capture.Has(LogLevel::Info, "the values kept back are saved now"));
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(RawQuery(file, "SELECT key || '=' || value FROM prefs ORDER BY key"), "Gold=100\nvolume=0.5");
+}
+
+TEST(PreferenceStoreTest, WhatCannotBeSavedAtTheEndIsNamedInOneLineAndTheFileKeepsTheLastSavedValues) {
+    TempFolder tmp;
+    const auto file = tmp / "prefs.sqlite3";
+    {
+        PreferenceStore first(file);
+        ASSERT_TRUE(first.SetInt("Gold", 50));
+    }
+    LogCapture capture;
+    {
+        WriteLock other(file);
+        {
+            PreferenceStore store(file);
+            EXPECT_EQ(store.GetInt("Gold", 0), 50) << "a locked file is still read";
+            EXPECT_FALSE(store.SetInt("Gold", 100));
+            EXPECT_FALSE(store.SetInt("level", 2));
+            EXPECT_FALSE(store.Save());
+        }  // closing says nothing more
+        const auto errors = capture.Messages(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 2u);
+        EXPECT_EQ(errors[1], file.string() + ": not saved: \"Gold\", \"level\" (database is locked)");
+    }
+    PreferenceStore later(file);
+    EXPECT_EQ(later.GetInt("Gold", 0), 50);
+    EXPECT_FALSE(later.HasKey("level"));
+
+    // A store that lives in memory says at its close that nothing was saved, and what.
+    WriteFile(tmp / "blocked", "a file where the folder should be");
+    capture.Clear();
+    {
+        PreferenceStore memory(tmp / "blocked" / "prefs.sqlite3");
+        memory.SetInt("Gold", 7);
+        memory.DeleteAll();
+        memory.SetString("LastSignedTime", "now");
+    }
+    const auto errors = capture.Messages(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_THAT(errors[1], testing::HasSubstr("nothing was saved; not saved: the deletion of every key, "
+                                              "\"LastSignedTime\""));
+}
+
 // What a store opening looked like: where its values live, its error lines, and the files of its
 // folder with their bytes.
 struct Opening {
@@ -511,42 +601,17 @@ TEST(PreferenceStoreTest, JournalFilesOfAnotherOwnerLeaveTheStoreAsItIs) {
     EXPECT_EQ(PlayersLevel(file), "file 3") << "the player's values are still there";
 }
 
-// Unmounts at the end of the test.
-struct Mount {
-    std::filesystem::path at;
-    std::string error;
-    Mount(const std::filesystem::path& dir, const char* options) : at(dir) {
-        std::filesystem::create_directories(dir);
-        if (::mount("scour-test", dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) != 0) {
-            error = std::strerror(errno);
-            at.clear();
-        }
-    }
-    ~Mount() {
-        if (!at.empty()) ::umount2(at.c_str(), MNT_DETACH);
-    }
-};
-
 TEST(PreferenceStoreTest, AFullDiskLeavesTheStoreAsItIs) {
     TempFolder tmp;
-    Mount disk(tmp / "disk", "size=512k,mode=0700");
-    if (disk.at.empty()) GTEST_SKIP() << "cannot mount a small tmpfs here (" << disk.error << ")";
+    testing_support::SmallDisk disk(tmp / "disk", "size=512k,mode=0700");
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (" << disk.error << ")";
     const auto file = disk.at / "prefs.sqlite3";
     {
         PreferenceStore store(file);
         ASSERT_FALSE(store.InMemory());
         ASSERT_TRUE(store.SetInt("level", 3));
     }
-    // Fill the disk to the last byte.
-    {
-        std::ofstream filler(disk.at / "filler", std::ios::binary);
-        const std::string block(4096, 'f');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
-    }
-    {
-        std::ofstream crumbs(disk.at / "crumbs", std::ios::binary);
-        while (crumbs.put('c')) crumbs.flush();
-    }
+    disk.Fill();
     const auto before = FolderFiles(disk.at);
 
     ExpectLeftAloneInMemory(Describe(Open(file)), before, disk.at);
@@ -555,6 +620,32 @@ TEST(PreferenceStoreTest, AFullDiskLeavesTheStoreAsItIs) {
     PreferenceStore later(file);
     EXPECT_FALSE(later.InMemory());
     EXPECT_EQ(later.GetInt("level", 0), 3) << "the player's values are still there";
+}
+
+TEST(PreferenceStoreTest, WritesToAFullDiskAreKeptInMemoryAndSavedWhenThereIsRoomAgain) {
+    TempFolder tmp;
+    testing_support::SmallDisk disk(tmp / "disk", "size=512k,mode=0700");
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (" << disk.error << ")";
+    const auto file = disk.at / "prefs.sqlite3";
+    LogCapture capture;
+    PreferenceStore store(file);
+    ASSERT_TRUE(store.SetInt("LogLevel", 1));
+    disk.Fill();
+    // Enough writes to need new pages of the journal.
+    const std::string big(3000, 'x');
+    bool anyKeptBack = false;
+    for (int i = 0; i < 40; ++i) anyKeptBack |= !store.SetString("k" + std::to_string(i), big);
+    ASSERT_TRUE(anyKeptBack) << "the disk did not fill";
+    EXPECT_FALSE(store.SetInt("level", 1));
+    EXPECT_EQ(store.GetInt("level", 0), 1) << "the game reads what it wrote";
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(capture.Has(LogLevel::Error, "kept in memory"));
+
+    std::filesystem::remove(disk.at / "filler");
+    EXPECT_TRUE(store.Save());
+    PreferenceStore reader(file, PreferenceStore::Access::ReadOnly);
+    EXPECT_EQ(reader.GetInt("level", 0), 1);
+    EXPECT_EQ(reader.GetString("k39", ""), big);
 }
 
 TEST(PreferenceStoreTest, AReadOnlyOpeningCreatesNoFile) {

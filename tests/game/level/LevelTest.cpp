@@ -1,11 +1,14 @@
 #include "game/level/LevelMgr.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <limits>
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/SceneManager.h"
 #include "game/bus/Send.h"
 #include "game/flow/GameStateMgr.h"
 #include "game/level/EnviromentMgr.h"
@@ -43,6 +46,36 @@ TEST_P(StoredLevelTest, AStoredLevelOutsideTheCycleIsAWarningAndStartsAtOne) {
     EXPECT_TRUE(capture.Has(LogLevel::Warning, "stored level " + std::to_string(GetParam())));
 }
 INSTANTIATE_TEST_SUITE_P(Corrupt, StoredLevelTest, ::testing::Values(0, -2, 4, 7));
+
+TEST_F(LevelTest, AFirstStartWhoseStoreCannotBeWrittenStillPlaysLevelOne) {
+    world.WriteAsset("scenes/Level_1.json", R"({"objects": [{"name": "Room"}]})");
+    world.WriteAsset("scenes/Host.json",
+                     R"({"objects": [{"name": "Host", "components": [{"type": "CoDelegator"}]}]})");
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Host"));
+    // The store opens, but another program holds its write lock for the whole run.
+    const auto file = engine::PreferenceStore::Default().File();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    engine::LogCapture capture;
+    LevelMgr::Instance().Init();
+    EXPECT_EQ(LevelMgr::Instance().Level(), 1);
+    EXPECT_EQ(LocalSave::GetInt("level", 0), 1) << "the game reads what it wrote";
+    world.Step(30);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Level_1");
+    // (This world has no loading window: its lines are not the store's.)
+    std::vector<std::string> storeLines;
+    for (const auto& e : capture.Messages(LogLevel::Error))
+        if (e.find(file.string()) != std::string::npos) storeLines.push_back(e);
+    ASSERT_EQ(storeLines.size(), 1u);
+    EXPECT_NE(storeLines[0].find("kept in memory"), std::string::npos) << storeLines[0];
+    EXPECT_FALSE(capture.Has(LogLevel::Error, "Level_0"));
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 0u);
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
 
 TEST_F(LevelTest, AStoredLevelInTheCycleIsKept) {
     LocalSave::SetInt("level", 3);
