@@ -15,19 +15,12 @@
 #include "game/tables/RefShop.h"
 #include "game/tables/RefSign.h"
 #include "game/tables/RefTask.h"
+#include "fuzzers/FuzzCheck.h"
 #include "game/tables/TaskType.h"
 
 namespace {
 
 using namespace scour;
-
-#define FUZZ_CHECK(cond)                                                           \
-    do {                                                                           \
-        if (!(cond)) {                                                             \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__); \
-            std::abort();                                                          \
-        }                                                                          \
-    } while (0)
 
 // Reads every column of its row as every kind of value.
 struct RefFuzz : RefBase {

@@ -7,6 +7,8 @@ PACKAGES=(
   build-essential cmake pkg-config ninja-build git
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libglm-dev
   libsqlite3-dev sqlite3 libstb-dev libbullet-dev
+  # pictures: PNG and JPEG decoding
+  libpng-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   clang libclang-rt-14-dev
   # the window, sound, OpenGL through epoxy (also under SDL's offscreen driver), Mesa's software GL, the UI font

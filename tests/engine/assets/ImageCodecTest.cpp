@@ -4,12 +4,67 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "engine/assets/Texture2D.h"
 
 namespace engine {
 namespace {
+
+std::vector<uint8_t> Jpg(int w, int h, int comp, const std::vector<uint8_t>& pixels) {
+    std::vector<uint8_t> jpg;
+    auto sink = [](void* ctx, void* data, int size) {
+        auto* v = static_cast<std::vector<uint8_t>*>(ctx);
+        v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    };
+    EXPECT_TRUE(stbi_write_jpg_to_func(sink, &jpg, w, h, comp, pixels.data(), 95));
+    return jpg;
+}
+
+std::vector<uint8_t> PngOf(int w, int h, int comp, const std::vector<uint8_t>& pixels) {
+    std::vector<uint8_t> png;
+    auto sink = [](void* ctx, void* data, int size) {
+        auto* v = static_cast<std::vector<uint8_t>*>(ctx);
+        v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    };
+    EXPECT_TRUE(stbi_write_png_to_func(sink, &png, w, h, comp, pixels.data(), w * comp));
+    return png;
+}
+
+uint32_t Crc32(const uint8_t* p, size_t n) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+
+void PutBigEndian(std::vector<uint8_t>& b, size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * (bytes - 1 - i)));
+}
+
+// The PNG with its header saying w × h (and the header's checksum made right again).
+std::vector<uint8_t> PngClaiming(std::vector<uint8_t> png, uint32_t w, uint32_t h) {
+    PutBigEndian(png, 16, w, 4);
+    PutBigEndian(png, 20, h, 4);
+    PutBigEndian(png, 29, Crc32(&png[12], 17), 4);  // over "IHDR" and its 13 bytes
+    return png;
+}
+
+// The JPG with its frame header saying w × h.
+std::vector<uint8_t> JpgClaiming(std::vector<uint8_t> jpg, uint16_t w, uint16_t h) {
+    for (size_t i = 2; i + 9 < jpg.size(); ++i)
+        if (jpg[i] == 0xFF && jpg[i + 1] == 0xC0) {  // start of frame: length, precision, height, width
+            PutBigEndian(jpg, i + 5, h, 2);
+            PutBigEndian(jpg, i + 7, w, 2);
+            return jpg;
+        }
+    ADD_FAILURE() << "no frame header";
+    return jpg;
+}
 
 // Every pixel different, alpha included.
 std::unique_ptr<Texture2D> Pattern(int w, int h) {
@@ -84,6 +139,67 @@ TEST(ImageCodecTest, BrokenInputGivesNothingAndAReason) {
         std::string why;
         EXPECT_FALSE(ImageCodec::Decode(in, &why)) << in.size() << " bytes";
         EXPECT_FALSE(why.empty());
+    }
+}
+
+TEST(ImageCodecTest, GreyPicturesComeOutOpaqueRgba) {
+    const std::vector<uint8_t> grey(16 * 8, 77);
+    for (const auto& [what, file] : {std::pair{"grey PNG", PngOf(16, 8, 1, grey)},
+                                     std::pair{"grey JPG", Jpg(16, 8, 1, grey)}}) {
+        SCOPED_TRACE(what);
+        std::string why;
+        auto image = ImageCodec::Decode(file, &why);
+        ASSERT_TRUE(image) << why;
+        ASSERT_EQ(image->rgba.size(), 16u * 8u * 4u);
+        for (size_t i = 0; i < image->rgba.size(); i += 4) {
+            EXPECT_NEAR(image->rgba[i], 77, 2);
+            EXPECT_EQ(image->rgba[i], image->rgba[i + 1]);
+            EXPECT_EQ(image->rgba[i], image->rgba[i + 2]);
+            ASSERT_EQ(image->rgba[i + 3], 255);
+        }
+    }
+}
+
+TEST(ImageCodecTest, DamagedAndOversizedFilesAreRefusedWithTheReason) {
+    std::vector<uint8_t> rgb(16 * 16 * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 7);
+    const std::vector<uint8_t> jpg = Jpg(16, 16, 3, rgb);
+    const std::vector<uint8_t> png = ImageCodec::EncodePng(Pattern(8, 8)->Data(), 8, 8);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;  // a part of the reason given
+    };
+    const Case cases[] = {
+        // Huffman tables whose code counts (all 0xFF) add up to more codes than a table holds (256): a
+        // decoder that takes the counts as they come writes past the table. The first file ends in the
+        // counts, the second has all sixteen.
+        {"a Huffman table of more codes than it holds, cut short",
+         {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+         "JPG: Premature end of JPEG file"},
+        {"a Huffman table of more codes than it holds",
+         [] {
+             std::vector<uint8_t> b{0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00};
+             b.resize(b.size() + 16, 0xFF);
+             return b;
+         }(),
+         "JPG: Bogus Huffman table definition"},
+        {"a JPG cut in half", std::vector<uint8_t>(jpg.begin(), jpg.begin() + jpg.size() / 2),
+         "JPG: Premature end of JPEG file"},
+        {"a JPG of 65000 x 65000 pixels", JpgClaiming(jpg, 65000, 65000), "65000 x 65000 pixels is larger"},
+        {"a PNG of 100000 x 100000 pixels", PngClaiming(png, 100000, 100000), "100000 x 100000 pixels is larger"},
+        {"a PNG of 16384 x 8192 pixels", PngClaiming(png, 16384, 8192), "16384 x 8192 pixels is larger"},
+        {"a PNG with a broken header checksum", [&] {
+             auto b = png;
+             b[29] ^= 1;
+             return b;
+         }(), "PNG: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        EXPECT_FALSE(ImageCodec::Decode(c.bytes, &why));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
     }
 }
 
