@@ -39,7 +39,7 @@ std::optional<int> GameSession::Prepare() {
             return 2;
         }
     }
-    if (!o.traceFile.empty() && !engine::Trace::Open(o.traceFile)) return 2;
+    if (!o.traceFile.empty() && !engine::Trace::Open(o.traceFile)) return 1;
     if (o.seed) engine::Random::Seed(*o.seed);
     engine::Screen::SetSize(o.width, o.height);
     engine::TagsAndLayers::Load(engine::Paths::AssetsDir());
@@ -98,6 +98,7 @@ int GameSession::End() {
     engine::Trace::Close();
     int code = script ? script->FailureCode() : 0;
     if (player && player->FailureCode() != 0) code = player->FailureCode();
+    if (code == 0 && engine::Trace::Failed()) code = 1;  // the trace asked for is not whole
     return code;
 }
 

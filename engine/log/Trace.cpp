@@ -1,8 +1,14 @@
 #include "engine/log/Trace.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/base/RuntimeContext.h"
+#include "engine/log/Assert.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 
@@ -20,11 +26,29 @@ TraceState::~TraceState() {
 
 bool Trace::Open(const std::string& path) {
     Close();
-    File() = std::fopen(path.c_str(), "w");
-    if (!File()) {
-        Log::Error("cannot open the trace file " + path);
+    SCOUR_ASSERT(HasRuntime(), "Trace::Open needs a runtime: make the engine::Runtime first");
+    if (!HasRuntime()) return false;
+    TraceState& state = *Ctx().trace;
+    state.path = path;
+    state.failed = false;
+    auto fail = [&](FILE* f) {
+        const std::string reason = std::strerror(errno);
+        if (f) std::fclose(f);
+        Log::Error("cannot write the trace file " + path + ": " + reason);
         return false;
+    };
+    errno = 0;
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return fail(nullptr);
+    // One byte, flushed and taken back: a full disk or a file size limit shows before the run. Devices
+    // and pipes are left as they are (a byte would reach the reader).
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (std::fputc('\n', f) == EOF || std::fflush(f) != 0 || ::ftruncate(::fileno(f), 0) != 0 ||
+            std::fseek(f, 0, SEEK_SET) != 0)
+            return fail(f);
     }
+    state.file = f;
     return true;
 }
 
@@ -41,9 +65,16 @@ void Trace::Write(const std::string& event, const nlohmann::ordered_json& fields
     line["event"] = event;
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::fputs(text.c_str(), f);
-    std::fputc('\n', f);
-    std::fflush(f);
+    errno = 0;
+    if (std::fputs(text.c_str(), f) == EOF || std::fputc('\n', f) == EOF || std::fflush(f) != 0) {
+        // Closed first: the error line is a message, which would be traced again.
+        const std::string reason = std::strerror(errno);
+        TraceState& state = *Ctx().trace;
+        std::fclose(f);
+        state.file = nullptr;
+        state.failed = true;
+        Log::Error("cannot write the trace file " + state.path + ": " + reason + " (the trace stops here)");
+    }
 }
 
 }  // namespace engine

@@ -250,6 +250,60 @@ TEST_F(CommandLine, TheDocumentedExampleScriptRuns) {
     EXPECT_EQ(r.ErrLines().back(), "info: ran 124 frames, 2.07 s of game time");
 }
 
+// Runs scour through the shell with a file size limit of 0 (as on a full disk, writes to regular files
+// fail) and standard error into the pipe read here.
+testing_support::ProcessResult RunWithNoRoomForFiles(const std::vector<std::string>& args) {
+    std::string cmd = "ulimit -f 0; trap '' XFSZ; exec " + testing_support::Quote(SCOUR_BINARY);
+    for (const auto& a : args) cmd += " " + testing_support::Quote(a);
+    cmd = "sh -c " + testing_support::Quote(cmd + " </dev/null 2>&1");
+    testing_support::ProcessResult r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.err.append(buf, n);
+    const int status = ::pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// A trace that cannot be written is one error line and exit 1 before anything runs; one whose writes
+// start failing during the run stops with one error line, and the run ends with exit 1.
+TEST_F(CommandLine, ATraceThatCannotBeWrittenIsOneErrorLineAndExitOne) {
+    std::filesystem::create_directories(dir / "folder");
+    const std::string missing = (dir / "no/such/folder/t.jsonl").string();
+    const std::string folderPath = (dir / "folder").string();
+    const std::string full = (dir / "full.jsonl").string();
+    struct Case {
+        std::string trace;
+        bool noRoom;  // no file may grow past 0 bytes
+        std::string line;
+    } cases[] = {
+        {missing, false, "error: cannot write the trace file " + missing + ": No such file or directory"},
+        {folderPath, false, "error: cannot write the trace file " + folderPath + ": Is a directory"},
+        {full, true, "error: cannot write the trace file " + full + ": File too large"},
+    };
+    for (const Case& c : cases) {
+        auto args = Base();
+        args.insert(args.end(), {"--frames", "2", "--trace", c.trace});
+        auto r = c.noRoom ? RunWithNoRoomForFiles(args) : RunScour(args);
+        EXPECT_EQ(r.exitCode, 1) << c.trace << "\n" << r.err;
+        EXPECT_EQ(r.ErrLines(), std::vector<std::string>{c.line}) << "nothing ran";
+    }
+    if (std::filesystem::exists("/dev/full")) {
+        auto args = Base();
+        args.insert(args.end(), {"--frames", "2", "--trace", "/dev/full"});
+        auto r = RunScour(args);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        const auto lines = r.ErrLines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                             "error: cannot write the trace file /dev/full: No space left on device (the "
+                             "trace stops here)"),
+                  1)
+            << r.err;
+        EXPECT_EQ(lines.back(), "info: ran 2 frames, 0.03 s of game time") << "the run itself goes on";
+    }
+}
+
 TEST_F(CommandLine, TraceRecordsTheSceneLoad) {
     const std::string trace = (dir / "trace.jsonl").string();
     auto args = Base();
