@@ -1,5 +1,7 @@
 #include "app/GameRunner.h"
 
+#include <errno.h>
+
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -98,11 +100,12 @@ int RunGame(const GameOptions& o) {
         std::string error;
         auto window = engine::DesktopBackend::Open(std::move(d), error);
         if (!window) {
+            // The command to suggest is the one that started the game (./play starts it under its own
+            // name).
             if (!engine::DesktopBackend::DisplayAvailable())
-                engine::Log::Error(
-                    error +
-                    ": run `scour --headless` to play without a window, or add --screenshot FILE "
-                    "to draw the frames off screen");
+                engine::Log::Error(error + ": run `" + std::string(program_invocation_name) +
+                                   " --headless` to play without a window, or add --screenshot FILE "
+                                   "to draw the frames off screen");
             else
                 engine::Log::Error(error);
             engine::Trace::Close();
@@ -117,7 +120,8 @@ int RunGame(const GameOptions& o) {
     }
     std::function<void(const std::string&)> shots;
     if (desktop) shots = [desktop](const std::string& file) { desktop->RequestShot(file); };
-    if (std::optional<int> failed = session.Begin(*backend, s, desktop != nullptr, std::move(shots))) return *failed;
+    if (std::optional<int> failed = session.Begin(*backend, s, desktop != nullptr, std::move(shots)))
+        return *failed;
 
     StopSignals signals;
     while (true) {

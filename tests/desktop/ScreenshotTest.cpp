@@ -252,7 +252,15 @@ TEST_F(Screenshot, WithoutADisplayAWindowRunSaysHowToRunHeadless) {
     auto r = RunScour(args);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("error: no display found"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(std::string("run `") + SCOUR_BINARY + " --headless`"), std::string::npos) << r.err;
+    // The command suggested is the one the player typed: ./play starts the game under its own name.
+    for (const std::string name : {"./play", "../scour/play", "scour"}) {
+        std::vector<std::string> named{"-c", "exec -a \"$0\" \"$@\"", name, SCOUR_BINARY};
+        named.insert(named.end(), args.begin(), args.end());
+        const auto n = testing_support::RunProgram("bash", named);
+        EXPECT_EQ(n.exitCode, 1) << name;
+        EXPECT_NE(n.err.find("run `" + name + " --headless`"), std::string::npos) << name << ": " << n.err;
+    }
 
     // With --screenshot the frames are drawn off screen instead.
     const auto file = Shot("no-display.png");
