@@ -167,9 +167,10 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--input", o.inputScript, "replay pointer events from a script");
     cli.add_flag("--autoplay", o.autoplay,
                  "let the built-in player play the stored level with the pointer, win it and press next");
-    cli.add_option("--autoplay-levels", o.autoplayLevels,
-                   "with --autoplay: how many levels to win in turn before the run ends (default 1)")
-        ->check(CLI::Range(1, 1000000));
+    CLI::Option* autoplayLevels =
+        cli.add_option("--autoplay-levels", o.autoplayLevels,
+                       "let the built-in player win N levels in turn before the run ends (--autoplay: 1)")
+            ->check(CLI::Range(1, 1000000));
     cli.add_option("--seed", o.seed, "seed the game's random generator")->check(Seed());
     cli.add_option("--trace", o.traceFile, "write one JSON line per message, state, window and scene event");
     cli.add_option("--log-format", logFormat, "plain: every line is exactly <level>: <message>")
@@ -178,7 +179,7 @@ int RunCommandLine(int argc, char** argv) {
         ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
     try {
         cli.parse(argc, argv);
-        if (o.autoplayLevels != 1) o.autoplay = true;
+        if (autoplayLevels->count() > 0) o.autoplay = true;  // any N, 1 too, starts the player
     } catch (const CLI::CallForHelp&) {
         std::cout << cli.help();
         return 0;

@@ -55,6 +55,24 @@ TEST(Autoplay, TheBuiltInPlayerWinsLevelOneAndGoesOnToLevelTwo) {
     }
 }
 
+// --autoplay-levels N starts the player by itself, for every N: the run ends once it has won N levels
+// (long before the frame limit that bounds this test) and the store holds the level after them.
+TEST(Autoplay, AutoplayLevelsAloneStartsThePlayerForEveryCount) {
+    const std::filesystem::path assets = std::filesystem::path(SCOUR_SOURCE_DIR) / "assets";
+    for (const char* n : {"1", "2"}) {
+        SCOPED_TRACE(std::string("--autoplay-levels ") + n);
+        testing_support::TempFolder dir;
+        const auto data = dir / "data";
+        auto r = RunScour({"--headless", "--autoplay-levels", n, "--frames", "200000", "--log-format", "plain",
+                           "--data-dir", data.string(), "--assets", assets.string()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_FALSE(r.ErrLines().empty());
+        EXPECT_EQ(r.ErrLines().back().find("ran 200000 frames"), std::string::npos) << r.ErrLines().back();
+        auto p = RunScour({"--data-dir", data.string(), "prefs", "get", "level"});
+        EXPECT_EQ(p.out, std::to_string(std::atoi(n) + 1) + "\n");
+    }
+}
+
 TEST(Autoplay, APlayerThatCannotGoOnSaysWhatItWaitedForAndExitsFour) {
     // A level whose room holds no stains, flies or rubbish: the spray can has nothing to spray.
     const std::filesystem::path assets = std::filesystem::path(SCOUR_SOURCE_DIR) / "assets";
