@@ -1,5 +1,5 @@
-// scour check-level [N...]: the level designers' checker. For each level (1, 2 and 3 by default) it reads
-// the scene "scenes/Level_N" and the environment template "Prefab/Enviroment/Level_N" the way the game
+// scour check-level [N...]: the level designers' checker. For each level (every shipped one by default) it
+// reads the level's script "levels/Level_N.json", the scene "scenes/Level_N" and the environment template "Prefab/Enviroment/Level_N" the way the game
 // does, and checks what the game's code looks up by name: the four view cameras under "Level_N", only
 // "NormalCa" active, and no startup, UI root or manager objects in the scene; the hazards in the room
 // (stains, flies, rubbish: their counts, tags, layers, colliders, bodies, textures and pictures);
@@ -36,13 +36,15 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/TemplateStore.h"
+#include "game/gameplay/LevelScript.h"
 #include "game/gameplay/ToolPlacement.h"
+#include "game/level/LevelMgr.h"
 #include "game/launch/GameRegistry.h"
 
 namespace app {
 namespace {
 
-constexpr const char* USAGE = "usage: scour check-level [N...]   (levels 1, 2 and 3 when none is named)";
+constexpr const char* USAGE = "usage: scour check-level [N...]   (every level when none is named)";
 constexpr const char* VIEWS[] = {"NormalCa", "UpCa", "LeftCa", "DownCa"};
 // Components a level scene must not hold: a second start-up, a second UI root, managers that would
 // destroy their whole object as duplicates.
@@ -74,10 +76,11 @@ void CheckScene(const std::string& level) {
     }
 }
 
-void CheckHazards(const std::string& path, int n, const engine::GameObject& env);
-void CheckPlacements(const std::string& path, const std::string& level, int n, const engine::GameObject& env);
+void CheckHazards(const std::string& path, const scour::LevelScript& script, const engine::GameObject& env);
+void CheckPlacements(const std::string& path, const std::string& level, const scour::LevelScript& script,
+                     const engine::GameObject& env);
 
-void CheckEnvironment(const std::string& level, int n) {
+void CheckEnvironment(const std::string& level, const scour::LevelScript& script) {
     const std::string path = "Prefab/Enviroment/" + level;
     engine::GameObject* env = engine::TemplateStore::Get().Load(path);
     if (!env) {
@@ -100,15 +103,10 @@ void CheckEnvironment(const std::string& level, int n) {
                                                : " must be inactive at start (only NormalCa is)"));
     }
     CheckGeometry(path, level, *env);
-    CheckHazards(path, n, *env);
-    CheckPlacements(path, level, n, *env);
+    CheckHazards(path, script, *env);
+    CheckPlacements(path, level, script, *env);
 }
 
-// How many stains, flies and rubbish pieces each level's script cleans (the shovel fills on exact counts).
-struct HazardCounts {
-    int stains, flies, pieces;
-};
-constexpr HazardCounts EXPECTED[] = {{5, 3, 2}, {4, 0, 2}, {3, 0, 2}};
 // The highest wipe threshold: a stain texture with fewer pixels to rub away could never be finished.
 constexpr double MOST_TO_WIPE = 0.85;
 
@@ -180,7 +178,9 @@ void CheckPiece(const std::string& where, const engine::GameObject& go) {
     CheckPicture(where, go.Name());
 }
 
-void CheckHazards(const std::string& path, int n, const engine::GameObject& env) {
+// The room holds exactly the stains, flies and rubbish its script's jobs clean (the shovel fills on exact
+// counts); the dead flies are swept as rubbish too.
+void CheckHazards(const std::string& path, const scour::LevelScript& script, const engine::GameObject& env) {
     int stains = 0, flies = 0, pieces = 0;
     std::vector<const engine::Texture2D*> textures;
     env.VisitHierarchy(true, [&](const engine::GameObject& go) {
@@ -198,8 +198,11 @@ void CheckHazards(const std::string& path, int n, const engine::GameObject& env)
         return true;
     });
     if (flies > 0) CheckPicture(path, "fly");
-    if (n < 1 || n > 3) return;
-    const HazardCounts& want = EXPECTED[n - 1];
+    using scour::Hazard;
+    struct {
+        int stains, flies, pieces;
+    } const want = {script.Total(Hazard::Stain), script.Total(Hazard::Fly),
+                    script.Total(Hazard::Rubbish) - script.Total(Hazard::Fly)};
     if (stains != want.stains || flies != want.flies || pieces != want.pieces)
         engine::Log::Error(path + ": " + std::to_string(stains) + " stains, " + std::to_string(flies) +
                            " flies and " + std::to_string(pieces) +
@@ -208,37 +211,16 @@ void CheckHazards(const std::string& path, int n, const engine::GameObject& env)
                            std::to_string(want.pieces));
 }
 
-// The tools each level's script hands over, in the view it hands them over in (the mop brings the shovel).
-struct ScriptStep {
-    int level;
-    const char* view;
-    scour::ToolSlot slot;
-};
-constexpr ScriptStep SCRIPT[] = {
-    {1, "LeftCa", scour::ToolSlot::Insecticide}, {1, "LeftCa", scour::ToolSlot::Mop},
-    {1, "DownCa", scour::ToolSlot::Mop},         {1, "UpCa", scour::ToolSlot::Kettle},
-    {1, "UpCa", scour::ToolSlot::Sponge},        {1, "DownCa", scour::ToolSlot::Kettle},
-    {1, "DownCa", scour::ToolSlot::Sponge},      {1, "LeftCa", scour::ToolSlot::Kettle},
-    {1, "LeftCa", scour::ToolSlot::Sponge},      {2, "DownCa", scour::ToolSlot::Mop},
-    {2, "UpCa", scour::ToolSlot::Kettle},        {2, "UpCa", scour::ToolSlot::Sponge},
-    {2, "LeftCa", scour::ToolSlot::Kettle},      {2, "LeftCa", scour::ToolSlot::Sponge},
-    {2, "DownCa", scour::ToolSlot::Kettle},      {2, "DownCa", scour::ToolSlot::Sponge},
-    {3, "DownCa", scour::ToolSlot::Mop},         {3, "LeftCa", scour::ToolSlot::Kettle},
-    {3, "LeftCa", scour::ToolSlot::Sponge},      {3, "UpCa", scour::ToolSlot::Kettle},
-    {3, "UpCa", scour::ToolSlot::Sponge},        {3, "DownCa", scour::ToolSlot::Kettle},
-    {3, "DownCa", scour::ToolSlot::Sponge},
-};
-
 // Every fixed place the level's script puts a tool at (a point, or the view's camera plus the tool's
 // offset) must be seen by that view's camera and lie inside the room. ("Unchanged" places are where the
 // player left the tool.)
-void CheckPlacements(const std::string& path, const std::string& level, int n,
+void CheckPlacements(const std::string& path, const std::string& level, const scour::LevelScript& script,
                      const engine::GameObject& env) {
     const std::optional<engine::Bounds> room = RoomBounds(env, level);
     constexpr float MARGIN = 0.05f;
-    auto check = [&](const char* view, scour::ToolSlot slot, const scour::Placement& row, const char* how) {
+    auto check = [&](std::string_view view, scour::ToolSlot slot, const scour::Placement& row, const char* how) {
         if (row.pos == scour::Placement::Pos::Unchanged) return;
-        const engine::Transform* t = env.GetTransform().Find(level + "/" + view);
+        const engine::Transform* t = env.GetTransform().Find(level + "/" + std::string(view));
         const auto* camera = t ? t->GetGameObject().GetComponent<engine::Camera>() : nullptr;
         if (!camera) return;  // reported with the views
         const engine::Vec3 at = row.pos == scour::Placement::Pos::Fixed
@@ -254,13 +236,15 @@ void CheckPlacements(const std::string& path, const std::string& level, int n,
                           glm::any(glm::greaterThan(at, room->max + MARGIN))))
             engine::Log::Error(what + " is outside the room");
     };
-    for (const ScriptStep& step : SCRIPT) {
-        if (step.level != n) continue;
-        check(step.view, step.slot, scour::AutoPlacement(step.slot, n, step.view),
-              "handed over by the script");
-        if (step.slot == scour::ToolSlot::Mop)
-            check(step.view, scour::ToolSlot::Shovel, scour::ShovelShowPlacement(n, step.view),
-                  "shown with the mop");
+    // Each job's tool in its view; the mop brings the shovel, the kettle's soaking the sponge.
+    for (const scour::Job& job : script.jobs) {
+        const std::string_view view = scour::CameraName(job.view);
+        check(view, job.tool, script.HandedOver(job.tool, view), "handed over by the script");
+        if (job.tool == scour::ToolSlot::Mop)
+            check(view, scour::ToolSlot::Shovel, script.ShovelWithMop(view), "shown with the mop");
+        if (job.hazard == scour::Hazard::Stain)
+            check(view, scour::ToolSlot::Sponge, script.HandedOver(scour::ToolSlot::Sponge, view),
+                  "handed over by the script");
     }
 }
 
@@ -338,7 +322,8 @@ int RunCheckLevelCommand(const std::vector<std::string>& args) {
         }
         levels.push_back(n);
     }
-    if (levels.empty()) levels = {1, 2, 3};
+    if (levels.empty())
+        for (int n = 1; n <= scour::LevelMgr::LevelCount(); ++n) levels.push_back(n);
     engine::TagsAndLayers::Load(engine::Paths::AssetsDir());
     scour::RegisterGameComponents();
     bool clean = true;
@@ -350,8 +335,14 @@ int RunCheckLevelCommand(const std::vector<std::string>& args) {
     for (int n : levels) {
         const std::string level = "Level_" + std::to_string(n);
         engine::LogCapture errors;
+        const auto file = scour::LevelMgr::ScriptFile(engine::Paths::AssetsDir(), n);
+        std::optional<scour::LevelScript> script;
+        if (std::filesystem::is_regular_file(file))
+            script = scour::LevelScript::Load(file);
+        else
+            engine::Log::Error(file.string() + ": no script for level " + std::to_string(n));
         CheckScene(level);
-        CheckEnvironment(level, n);
+        CheckEnvironment(level, script.value_or(scour::LevelScript{}));
         if (errors.Count(engine::LogLevel::Error) == 0) {
             std::cout << level << ": ok\n";
         } else {

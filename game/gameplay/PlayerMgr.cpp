@@ -53,23 +53,6 @@ void SetShown(const engine::Ref<engine::Transform>& t, bool shown) {
     if (t) t->GetGameObject().SetActive(shown);
 }
 
-// The sparkle of each level's end, where the room's counter meets its wall.
-bool SparklePosition(int level, engine::Vec3& out) {
-    switch (level) {
-        case 1:
-            out = {-12.93793f, 0.878f, 13.18762f};
-            return true;
-        case 2:
-            out = {-23.458f, 0.625f, -4.95855f};
-            return true;
-        case 3:
-            out = {-17.125f, 1.413f, 11.383f};
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -95,6 +78,9 @@ void PlayerMgr::ClearMsg() {
 
 void PlayerMgr::OnGameStart(const Payload&) {
     level = LevelMgr::Instance().Level();
+    // A level without a script (its file missing or unreadable: the error is logged) hands nothing
+    // over and never ends.
+    script = LevelScript::Load(level).value_or(LevelScript{});
     ++runId;
     currentTool = {};
     isGetTool = false;
@@ -178,8 +164,7 @@ void PlayerMgr::InitTexture(const Payload&) {
 void PlayerMgr::GameStart() {
     runStartSeconds = runEndSeconds = engine::Time::Seconds();
     SoundMgr::Instance().PlayMusic("music");
-    if (level == 1) StartChangeCaTool("Left", "Daoju_3");
-    if (level == 2 || level == 3) StartChangeCaTool("Down", "Daoju_4");
+    if (!script.jobs.empty()) StartJob(script.jobs.front());
 }
 
 void PlayerMgr::GetOverCheck() {
@@ -297,7 +282,7 @@ void PlayerMgr::ChangeTools(const std::string& name) {
     if (!tool) return;  // its template was missing (reported at the run's start)
     currentTool = tool;
     Freeze(*tool);
-    ApplyToolPlacement(AutoPlacement(*slot, level, ViewName()), *slot);
+    ApplyToolPlacement(script.HandedOver(*slot, ViewName()), *slot);
     isGetTool = true;
     if (*slot == ToolSlot::Mop) ShowShovel();
     Send::SendMsg(SendType::GetTool);
@@ -320,7 +305,7 @@ void PlayerMgr::GetOverUI(engine::GameObject& canvasObject) {
         tool->GetGameObject().SetActive(true);
         currentTool = tool;
         Freeze(*tool);
-        ApplyToolPlacement(BarPlacement(*slot, level, ViewName()), *slot);
+        ApplyToolPlacement(script.FromToolBar(*slot, ViewName()), *slot);
     } else if (results.size() == 1) {
         return;
     } else {
@@ -355,7 +340,7 @@ bool PlayerMgr::OverPauseButton() const {
 void PlayerMgr::ShowShovel() {
     if (!shovel) return;
     Freeze(*shovel);
-    ApplyToolPlacement(ShovelShowPlacement(level, ViewName()), ToolSlot::Shovel);
+    ApplyToolPlacement(script.ShovelWithMop(ViewName()), ToolSlot::Shovel);
     shovel->GetGameObject().SetActive(true);
     Send::SendMsg(SendType::GetTool);
 }
@@ -368,13 +353,18 @@ void PlayerMgr::PutDownTool() {
     isGetTool = false;
 }
 
-void PlayerMgr::StartChangeCaTool(const std::string& view, const std::string& tool) {
-    coChangeCa = CoDelegator::Coroutine(ChangeCaTool(view, tool));
+void PlayerMgr::StartJob(const Job& job) {
+    const std::string tool(SlotName(job.tool));
+    // A job without a delay follows at once, in the view the player is in.
+    if (job.delay <= 0.0f)
+        ChangeTools(tool);
+    else
+        coChangeCa = CoDelegator::Coroutine(ChangeCaTool(job.viewName, tool, job.delay));
 }
 
-engine::Routine PlayerMgr::ChangeCaTool(std::string name, std::string tool) {
+engine::Routine PlayerMgr::ChangeCaTool(std::string name, std::string tool, float delay) {
     const uint64_t run = runId;
-    co_await engine::WaitForSeconds{1.0f};
+    co_await engine::WaitForSeconds{delay};
     // A step that comes due after the level ended, or in a later run, has nothing left to do.
     if (isGameOver || run != runId) co_return;
     Send::SendMsg(SendType::ChangeCa, {name});
@@ -387,9 +377,9 @@ void PlayerMgr::ObjectFollow(engine::Transform& objectTF) {
     const engine::Vec3 position = objectTF.Position();
     const float depth = currentCa->WorldToScreenPoint(position).z;
     followPos = currentCa->ScreenToWorldPoint(engine::Vec3(pointer.x, pointer.y, depth));
+    const std::optional<ToolSlot> slot = SlotFromInstanceName(objectTF.GetGameObject().Name());
     const FollowResult rule =
-        FollowRule(objectTF.GetGameObject().Name(), level, ViewName(), followPos, position);
-    if (!rule.move) return;
+        FollowRule(slot ? script.Follow(*slot, ViewName()) : nullptr, followPos, position);
     if (rule.turnToward) {
         const float t = std::clamp(spongeRotateSpeed * engine::Time::DeltaTime(), 0.0f, 1.0f);
         objectTF.SetRotation(glm::slerp(objectTF.Rotation(), engine::EulerToQuat(*rule.turnToward), t));
@@ -416,22 +406,12 @@ void PlayerMgr::Wipe() {
 }
 
 void PlayerMgr::StainStep() {
-    struct Row {
-        int level, count;
-        const char* view;  // null: the level's stains are finished
-    };
-    static constexpr Row ROWS[] = {{1, 3, "Down"}, {1, 4, "Left"}, {1, 5, nullptr},
-                                   {2, 1, "Left"}, {2, 2, "Down"}, {2, 4, nullptr},
-                                   {3, 1, "Up"},   {3, 2, "Down"}, {3, 3, nullptr}};
-    for (const Row& row : ROWS) {
-        if (row.level != level || row.count != bloodCount) continue;
-        if (row.view) {
-            PutDownTool();
-            StartChangeCaTool(row.view, "Daoju_1");
-        } else {
-            isBloodCleanFinish = true;
-        }
+    const Job* next = script.Next(script.JobDoneAt(Hazard::Stain, bloodCount));
+    if (next) {
+        PutDownTool();
+        StartJob(*next);
     }
+    if (bloodCount == script.Total(Hazard::Stain)) isBloodCleanFinish = true;
 }
 
 void PlayerMgr::OnKettlePSTriggerEnter(engine::Collider& other) {
@@ -462,10 +442,8 @@ engine::Routine PlayerMgr::COBloodDelay(engine::Ref<engine::Transform> blood) {
     // The stain went with its scene, or the level ended, or a new run began while it soaked.
     if (!renderer || !blood || isGameOver || run != runId) co_return;
     if (!Contains(wetList, blood.Get())) wetList.push_back(blood);
-    const size_t n = wetList.size();
-    const bool toSponge = (level == 1 && n >= 3) || (level == 2 && (n == 1 || n == 2 || n == 4)) ||
-                          (level == 3 && (n == 1 || n == 2 || n == 3));
-    if (toSponge) {
+    // Every stain of a job soaked: the sponge comes.
+    if (script.JobDoneAt(Hazard::Stain, static_cast<int>(wetList.size())) >= 0) {
         PutDownTool();
         ChangeTools("Daoju_2");
     }
@@ -499,10 +477,11 @@ engine::Routine PlayerMgr::COFlyDie(engine::Ref<engine::Transform> fly) {
     go.SetTag("Target");
     go.SetLayer(0);
     if (auto* collider = go.GetComponent<engine::Collider>()) collider->SetEnabled(false);
-    if (flyCount == 3) {
+    const int job = script.JobDoneAt(Hazard::Fly, flyCount);
+    if (job >= 0) {
         PutDownTool();
-        ChangeTools("Daoju_4");
-        isFlyCleanFinish = true;
+        if (const Job* next = script.Next(job)) StartJob(*next);
+        if (flyCount == script.Total(Hazard::Fly)) isFlyCleanFinish = true;
         FinishCheck();
     }
 }
@@ -523,20 +502,15 @@ void PlayerMgr::OnShovelTriggerEnter(engine::Collider& other) {
         rubbishList.emplace_back(&piece);
         ++currentRubbish;
 
-        const std::string view = ViewName();
-        const bool fullHere = (level == 1 && view == "LeftCa" && currentRubbish == 3) ||
-                              (level == 1 && view == "DownCa" && currentRubbish == 2) ||
-                              (level == 2 && view == "DownCa" && currentRubbish == 2);
-        const bool fullLevel3 = level == 3 && view == "DownCa" && currentRubbish == 2;
-        if (level < 1 || level > 3) return;
-        if (fullHere || fullLevel3) {
+        // A job's count of pieces in its view fills the shovel.
+        if (script.FillsShovel(ViewName(), currentRubbish)) {
             if (currentTool && currentTool == mop) {
                 PutDownTool();
                 currentTool = {};
             } else {
                 SetShown(mop, false);
             }
-            if (fullLevel3) currentTool = {};
+            if (script.fullShovelEmptiesHand) currentTool = {};
             // The load rides to the bin: nothing on it moves or touches anything on the way.
             for (int i = 0; i < getObject->ChildCount(); ++i) {
                 engine::GameObject& carried = getObject->GetChild(i)->GetGameObject();
@@ -548,7 +522,7 @@ void PlayerMgr::OnShovelTriggerEnter(engine::Collider& other) {
             Send::SendMsg(SendType::SetImgPos);
         }
     }
-    if (level == 3)
+    if (script.piecesStayUpright)
         if (auto* body = go.GetComponent<engine::Rigidbody>()) body->SetConstraints(engine::FreezePositionY);
 }
 
@@ -606,25 +580,13 @@ void PlayerMgr::EmptyShovel() {
 }
 
 void PlayerMgr::RubbishStep() {
-    auto hideBoth = [this] {
-        SetShown(shovel, false);
-        SetShown(mop, false);
-    };
-    if (level == 1 && rubbishCount == 3) {
-        StartChangeCaTool("Down", "Daoju_4");
-        isRubbishFinish = true;
-        hideBoth();
-        FinishCheck();
-    } else if (level == 1 && rubbishCount == 5) {
-        StartChangeCaTool("Up", "Daoju_1");
-        isRubbishFinish = true;
-        hideBoth();
-    } else if ((level == 2 || level == 3) && rubbishCount == 2) {
-        isRubbishFinish = true;
-        hideBoth();
-        StartChangeCaTool(level == 2 ? "Up" : "Left", "Daoju_1");
-        FinishCheck();
-    }
+    const int job = script.JobDoneAt(Hazard::Rubbish, rubbishCount);
+    if (job < 0) return;
+    if (rubbishCount == script.Total(Hazard::Rubbish)) isRubbishFinish = true;
+    SetShown(shovel, false);
+    SetShown(mop, false);
+    if (const Job* next = script.Next(job)) StartJob(*next);
+    FinishCheck();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -632,8 +594,11 @@ void PlayerMgr::RubbishStep() {
 // ---------------------------------------------------------------------------------------------------
 
 void PlayerMgr::FinishCheck() {
-    const bool finished = (level == 1 && isFlyCleanFinish && isBloodCleanFinish && isRubbishFinish) ||
-                          ((level == 2 || level == 3) && isBloodCleanFinish && isRubbishFinish);
+    // Done when every kind of hazard the level's jobs clean is done.
+    if (script.jobs.empty()) return;
+    const bool finished = (!script.Covers(Hazard::Fly) || isFlyCleanFinish) &&
+                          (!script.Covers(Hazard::Stain) || isBloodCleanFinish) &&
+                          (!script.Covers(Hazard::Rubbish) || isRubbishFinish);
     if (finished) GameOver(true);
 }
 
@@ -651,12 +616,11 @@ engine::Routine PlayerMgr::COGameOverDelay(bool gameOver) {
     }
     currentTool = {};
     isGetTool = false;
-    engine::Vec3 sparkle;
-    if (SparklePosition(level, sparkle)) {
+    if (const std::optional<engine::Vec3> sparkle = script.sparkle) {
         shiningFX = {};
         if (engine::GameObject* fx = InstantiateMgr::Instance().GetObject("Particle", "shanguang")) {
             shiningFX = fx->GetComponent<engine::ParticleSystem>();
-            fx->GetTransform().SetPosition(sparkle);
+            fx->GetTransform().SetPosition(*sparkle);
         }
     }
     if (ViewName() != "NormalCa") {

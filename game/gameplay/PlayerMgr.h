@@ -24,6 +24,7 @@
 #include "engine/routine/Routine.h"
 #include "game/bus/Value.h"
 #include "game/core/Singleton.h"
+#include "game/gameplay/LevelScript.h"
 #include "game/gameplay/SpongeLook.h"
 #include "game/gameplay/TextureWiper.h"
 #include "game/gameplay/ToolPlacement.h"
@@ -113,7 +114,8 @@ class PlayerMgr : public Singleton<PlayerMgr> {
     bool OverPauseButton() const;
     void ShowShovel();
     void PutDownTool();
-    engine::Routine ChangeCaTool(std::string name, std::string tool);
+    // After `delay` game seconds: the view `name` ("Left") and the tool of the slot `tool` ("Daoju_1").
+    engine::Routine ChangeCaTool(std::string name, std::string tool, float delay = 1.0f);
     void ObjectFollow(engine::Transform& objectTF);
 
     // Stains, flies, rubbish.
@@ -151,7 +153,10 @@ class PlayerMgr : public Singleton<PlayerMgr> {
     // Grows with every run, so that a routine of an earlier run does nothing in this one.
     uint64_t runId = 0;
 
-    void StartChangeCaTool(const std::string& view, const std::string& tool);
+    // The level's script, read at the run's start.
+    LevelScript script;
+    // The job's tool, at once or after its delay in its view.
+    void StartJob(const Job& job);
     void SpawnTools();
     std::optional<SpongeLook> spongeLook;
     void ApplyToolPlacement(const Placement& placement, ToolSlot slot);

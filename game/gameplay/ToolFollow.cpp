@@ -1,184 +1,165 @@
 #include "game/gameplay/ToolFollow.h"
 
 #include <algorithm>
-
-#include "game/gameplay/ToolPlacement.h"
+#include <charconv>
 
 using engine::Vec3;
 
 namespace scour {
 namespace {
 
-FollowResult Stay() {
-    return FollowResult{};
-}
-
-FollowResult MoveTo(Vec3 p) {
-    FollowResult r;
-    r.move = true;
-    r.position = p;
-    return r;
-}
-
-// Level 1, mop and shovel (z grows toward the far wall). Past z = 12.683 the tool advances only through
-// the open corridors, x > -12.932 or -14.572 < x < -14.173; elsewhere it keeps its x. The far wall stops
-// z at 13.635.
-constexpr float CORRIDOR_START_Z = 12.683f;
-constexpr float FAR_WALL_Z = 13.635f;
-
-void Corridor(Vec3& p, float toolX) {
-    if (p.z <= CORRIDOR_START_Z) return;
-    const bool open = p.x > -12.932f || (-14.572f < p.x && p.x < -14.173f);
-    if (p.z >= FAR_WALL_Z) p.z = FAR_WALL_Z;
-    if (!open) p.x = toolX;
-}
-
-FollowResult Mop(int level, ToolView view, Vec3 p, Vec3 toolPos) {
-    switch (level) {
-        case 1:
-            p.y = 0.5f;
-            Corridor(p, toolPos.x);
-            return MoveTo(p);
-        case 2:
-            p.y = 0.5f;
-            p.z = std::min(p.z, -4.884f);
-            p.x = std::min(p.x, -21.367f);
-            return MoveTo(p);
-        case 3:
-            if (view == ToolView::Down) {
-                p.y = toolPos.y;
-                return MoveTo(p);
-            }
-            // The floor of level 3's room around its furniture: the first matching case applies.
-            p.y = 0.5f;
-            if (p.x < -20.553f) {
-                p.x = -20.553f;
-                if (p.z <= 10.0f) p.z = 10.0f;
-            } else if (p.z < 10.0f) {
-                p.z = 10.0f;
-            } else if (p.x > -16.377f || (-20.553f < p.x && p.x < -19.651f)) {
-                // open floor
-            } else if (10.865f < p.z && p.z < 11.5f) {
-                p.z = 10.865f;
-            } else if (11.6f < p.z && p.z < 12.214f) {
-                p.z = 12.214f;
-            }
-            return MoveTo(p);
-        default:
-            return Stay();
+std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == ' ') ++i;
+        size_t j = i;
+        while (j < text.size() && text[j] != ' ') ++j;
+        if (j > i) out.push_back(text.substr(i, j - i));
+        i = j;
     }
+    return out;
 }
 
-FollowResult Shovel(int level, ToolView view, Vec3 p, Vec3 toolPos) {
-    switch (level) {
-        case 1:
-            p.y = 0.0f;
-            Corridor(p, toolPos.x);
-            break;
-        case 2:
-            p.y = 0.0f;
-            p.x = std::min(p.x, -21.1248f);
-            p.z = std::min(p.z, view == ToolView::Left ? -4.75f : -4.884f);
-            break;
-        case 3:
-            // In the lower view the shovel sits either on the ledge (0.831) or on the floor.
-            if (view == ToolView::Down)
-                p.y = toolPos.y > 0.5f ? 0.831f : 0.0f;
-            else
-                p.y = 0.0f;
-            break;
-        default:
-            break;
-    }
-    return MoveTo(p);
+// "x", "y", "z", or with `tool` also "tool.x" ...: the axis, or -1.
+int Axis(std::string_view word, bool& ofTool) {
+    ofTool = word.rfind("tool.", 0) == 0;
+    if (ofTool) word.remove_prefix(5);
+    if (word == "x") return 0;
+    if (word == "y") return 1;
+    if (word == "z") return 2;
+    return -1;
 }
 
-FollowResult Kettle(int level, Vec3 p) {
-    switch (level) {
-        case 1:
-        case 2:
-            p.z = std::min(p.z, 12.808f);
-            return MoveTo(p);
-        case 3:
-            return MoveTo(p);
-        default:
-            return Stay();
-    }
-}
-
-// Level 1's upper view: a wall at z = 13.23 meets a ledge at y = 1.764. On the ledge and on the floor the
-// sponge lies flat; on the wall it stands up.
-FollowResult SpongeLevel1Up(Vec3 p, Vec3 toolPos) {
-    FollowResult r;
-    const float ty = toolPos.y;
-    if (ty > 1.763f) {
-        r.turnToward = Vec3(0.0f);
-        if (p.z < 13.231f) {
-            p.z = 13.23f;
-        } else {
-            p.y = 1.764f;
-            p.z = std::min(p.z, 13.6273f);
-        }
-    } else if (ty < 0.97f) {
-        r.turnToward = Vec3(0.0f);
-        if (p.z < 13.229f)
-            p.y = 0.969f;
-        else
-            p.z = 13.23f;
-    } else {
-        r.turnToward = Vec3(-90.0f, 0.0f, 0.0f);
-        p.z = 13.23f;
-    }
-    r.move = true;
-    r.position = p;
-    return r;
-}
-
-FollowResult Sponge(int level, ToolView view, Vec3 p, Vec3 toolPos) {
-    switch (level) {
-        case 1:
-            if (view == ToolView::Up) return SpongeLevel1Up(p, toolPos);
-            if (view == ToolView::Left) {
-                p.y = 0.111f;
-                p.z = std::min(p.z, 12.4f);
-            } else if (view == ToolView::Normal || view == ToolView::Down) {
-                p.y = 0.096f;
-            }
-            return MoveTo(p);
-        case 2:
-            if (view == ToolView::Down) {
-                p.y = 0.06f;
-                p.z = std::min(p.z, -4.712f);
-            } else if (view == ToolView::Left) {
-                p.z = p.z + 0.05f;
-                p.y = std::max(p.y, 0.15f);
-                p.z = std::min(p.z, -4.712f);
-            }
-            return MoveTo(p);
-        case 3:
-            if (view == ToolView::Up)
-                p.y = 0.95f;
-            else if (view == ToolView::Down)
-                p.y = 0.176f;
-            return MoveTo(p);
-        default:
-            return Stay();
-    }
+std::optional<float> Number(std::string_view word) {
+    float v = 0;
+    if (!word.empty() && word.front() == '+') word.remove_prefix(1);
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || end != word.data() + word.size()) return std::nullopt;
+    return v;
 }
 
 }  // namespace
 
-FollowResult FollowRule(std::string_view toolInstanceName, int level, std::string_view viewCameraName,
-                        Vec3 target, Vec3 toolPos) {
-    const ToolView view = ViewFromCameraName(viewCameraName);
-    const std::optional<ToolSlot> slot = SlotFromInstanceName(toolInstanceName);
-    if (slot == ToolSlot::Mop) return Mop(level, view, target, toolPos);
-    if (slot == ToolSlot::Shovel) return Shovel(level, view, target, toolPos);
-    if (slot == ToolSlot::Kettle) return Kettle(level, target);
-    if (slot == ToolSlot::Sponge) return Sponge(level, view, target, toolPos);
-    // The insecticide, and any other tool: anywhere above the floor.
-    target.y = std::max(target.y, 0.0f);
-    return MoveTo(target);
+bool FollowCondition::Holds(const Vec3& point, const Vec3& tool) const {
+    const float v = ofTool ? tool[axis] : point[axis];
+    switch (op) {
+        case Op::Greater:
+            return v > value;
+        case Op::GreaterEqual:
+            return v >= value;
+        case Op::Less:
+            return v < value;
+        case Op::LessEqual:
+            return v <= value;
+    }
+    return false;
+}
+
+void FollowAction::Apply(Vec3& point, const Vec3& tool) const {
+    float& v = point[axis];
+    switch (kind) {
+        case Kind::Set:
+            v = value;
+            break;
+        case Kind::SetFromTool:
+            v = tool[toolAxis];
+            break;
+        case Kind::AtMost:
+            v = std::min(v, value);
+            break;
+        case Kind::AtLeast:
+            v = std::max(v, value);
+            break;
+        case Kind::Add:
+            v = v + value;
+            break;
+    }
+}
+
+std::optional<FollowCondition> ParseFollowCondition(std::string_view text, std::string& error) {
+    const auto w = Words(text);
+    FollowCondition c;
+    std::optional<float> value;
+    if (w.size() == 3) {
+        c.axis = Axis(w[0], c.ofTool);
+        value = Number(w[2]);
+    }
+    if (w.size() != 3 || c.axis < 0 || !value) {
+        error = "expected a condition such as \"z > 12.5\" or \"tool.y <= 0.5\"";
+        return std::nullopt;
+    }
+    c.value = *value;
+    using Op = FollowCondition::Op;
+    if (w[1] == ">")
+        c.op = Op::Greater;
+    else if (w[1] == ">=")
+        c.op = Op::GreaterEqual;
+    else if (w[1] == "<")
+        c.op = Op::Less;
+    else if (w[1] == "<=")
+        c.op = Op::LessEqual;
+    else {
+        error = "a condition compares with >, >=, < or <=";
+        return std::nullopt;
+    }
+    return c;
+}
+
+std::optional<FollowAction> ParseFollowAction(std::string_view text, std::string& error) {
+    const auto w = Words(text);
+    FollowAction a;
+    bool ofTool = false;
+    if (w.size() == 3) a.axis = Axis(w[0], ofTool);
+    if (w.size() != 3 || a.axis < 0 || ofTool) {
+        error = "expected a bound such as \"y = 0.5\", \"x = tool.x\", \"z <= 4\", \"y >= 0\" or \"z += 0.05\"";
+        return std::nullopt;
+    }
+    using Kind = FollowAction::Kind;
+    bool rhsTool = false;
+    const int rhsAxis = Axis(w[2], rhsTool);
+    if (w[1] == "=" && rhsTool && rhsAxis >= 0) {
+        a.kind = Kind::SetFromTool;
+        a.toolAxis = rhsAxis;
+        return a;
+    }
+    const std::optional<float> value = Number(w[2]);
+    if (!value) {
+        error = "expected a number or tool.x, tool.y or tool.z after " + std::string(w[1]);
+        return std::nullopt;
+    }
+    a.value = *value;
+    if (w[1] == "=")
+        a.kind = Kind::Set;
+    else if (w[1] == "<=")
+        a.kind = Kind::AtMost;
+    else if (w[1] == ">=")
+        a.kind = Kind::AtLeast;
+    else if (w[1] == "+=")
+        a.kind = Kind::Add;
+    else {
+        error = "a bound uses =, <=, >= or +=";
+        return std::nullopt;
+    }
+    return a;
+}
+
+FollowResult FollowRule(const FollowSteps* steps, Vec3 target, Vec3 toolPos) {
+    FollowResult r;
+    if (steps) {
+        for (const FollowStep& step : *steps) {
+            for (const FollowCase& c : step.cases) {
+                const bool holds = std::all_of(c.conditions.begin(), c.conditions.end(),
+                                               [&](const FollowCondition& k) { return k.Holds(target, toolPos); });
+                if (!holds) continue;
+                for (const FollowAction& a : c.actions) a.Apply(target, toolPos);
+                if (c.turn) r.turnToward = c.turn;
+                break;
+            }
+        }
+    }
+    r.position = target;
+    return r;
 }
 
 }  // namespace scour

@@ -1,10 +1,10 @@
 #pragma once
 // Where a cleaning tool goes when it is taken: the five tool slots, each tool's offset from the camera and
-// default rotation, and the placement tables keyed by slot, level and view. Pure data and lookups; the
-// gameplay controller applies the result to the tool.
+// default rotation, the views, and what taking a tool does to it (the level script says which, per tool
+// and view). The gameplay controller applies the result to the tool.
 //
 //   if (auto slot = SlotFromName(buttonName))
-//       ApplyPlacement(BarPlacement(*slot, level, cameraName), *slot, tool, cameraPosition);
+//       ApplyPlacement(script.FromToolBar(*slot, cameraName), *slot, tool, cameraPosition);
 #include <optional>
 #include <string_view>
 
@@ -35,6 +35,10 @@ engine::Vec3 ToolDefaultRotation(ToolSlot slot);
 // name is Other.
 enum class ToolView { Normal, Up, Left, Down, Other };
 ToolView ViewFromCameraName(std::string_view cameraName);
+// The object name of a view's camera ("LeftCa"); empty for Other.
+std::string_view CameraName(ToolView view);
+// The view of a view-switch message's name ("Normal", "Up", "Left", "Down"), or nothing.
+std::optional<ToolView> ViewFromName(std::string_view viewName);
 
 // What taking a tool does to its rotation and position.
 struct Placement {
@@ -48,15 +52,6 @@ struct Placement {
 
     bool operator==(const Placement&) const = default;
 };
-
-// The automatic selection of a tool (the level scripts' camera-and-tool steps). The shovel is never
-// selected this way (it comes out with the mop, see ShovelShowPlacement): for it this leaves everything
-// unchanged.
-Placement AutoPlacement(ToolSlot slot, int level, std::string_view viewCameraName);
-// A pick-up from the tool bar. The kettle, the insecticide and the mop are placed as by AutoPlacement.
-Placement BarPlacement(ToolSlot slot, int level, std::string_view viewCameraName);
-// The shovel shown next to the mop when the mop is selected automatically.
-Placement ShovelShowPlacement(int level, std::string_view viewCameraName);
 
 // Applies a placement to a tool: its rotation first, then its position. Tools have no parent, so these
 // are world values.

@@ -19,7 +19,7 @@ using testing_support::RunScour;
 // A copy of the shipped assets a test may break (the sounds, which the checker does not read, are left out).
 void CopyAssets(const std::filesystem::path& to) {
     const auto from = std::filesystem::path(SCOUR_SOURCE_DIR) / "assets";
-    for (const char* folder : {"Prefab", "scenes", "settings", "textures", "refdata", "ui"})
+    for (const char* folder : {"Prefab", "scenes", "settings", "textures", "refdata", "ui", "levels"})
         std::filesystem::copy(from / folder, to / folder, std::filesystem::copy_options::recursive);
 }
 
@@ -44,7 +44,8 @@ TEST(CheckLevel, TheShippedLevelsPass) {
 
 TEST(CheckLevel, EveryProblemIsAnErrorLineAndTheCommandFails) {
     testing_support::TempFolder assets;
-    for (const char* f : {"settings/tags.json", "settings/layers.json"}) {
+    for (const char* f :
+         {"settings/tags.json", "settings/layers.json", "levels/Level_1.json", "levels/Level_2.json"}) {
         std::filesystem::create_directories((assets.Path() / f).parent_path());
         std::filesystem::copy_file(std::filesystem::path(SCOUR_SOURCE_DIR) / "assets" / f, assets.Path() / f);
     }

@@ -9,6 +9,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/runtime/FrameLoop.h"
 #include "game/launch/GameRegistry.h"
+#include "game/level/LevelMgr.h"
 
 namespace scour::test {
 namespace {
@@ -25,6 +26,9 @@ TestWorld::TestWorld() : assets(MakeTempFolder("assets")), data(MakeTempFolder("
     engine::Paths::SetDataDir(data);
     CopyProjectAsset("settings/tags.json");
     CopyProjectAsset("settings/layers.json");
+    // The shipped level scripts: the level count and each run's jobs come from them.
+    for (int n = 1; n <= LevelMgr::LevelCount(std::filesystem::path(SCOUR_SOURCE_DIR) / "assets"); ++n)
+        CopyProjectAsset("levels/Level_" + std::to_string(n) + ".json");
     engine::TagsAndLayers::Load(assets);
     RegisterGameComponents();
 }

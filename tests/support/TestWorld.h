@@ -2,7 +2,8 @@
 // A tiny world for tests of the game, one per test:
 // - fresh temporary folders for the packaged assets and for the player's data (removed at the end),
 //   set as engine::Paths::AssetsDir() and DataDir(), so that no test touches real data;
-// - the project's tag and layer settings, copied into the asset folder and loaded;
+// - the project's tag and layer settings, copied into the asset folder and loaded, and the shipped
+//   level scripts (the level count and each run's jobs come from them);
 // - the game's component types registered (scour::RegisterGameComponents()).
 // Write the assets a test needs with WriteAsset, or copy the project's own with CopyProjectAsset, and
 // step frames with Step. Construct it before anything reads the folders (LocalAssetMgr::Instance()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -116,9 +118,7 @@ class PlayerMgrTest : public ::testing::Test {
     // A run of `level` as the start button leaves it: tools spawned, input taken.
     void StartRun(int level) {
         LevelMgr::Instance().SetLevel(level);
-        if (level < 1 || level > 3) pm.level = level;
         Send::SendMsg(SendType::OnGameStart);
-        if (level < 1 || level > 3) pm.level = level;  // the level manager keeps levels in 1..3
         pm.isTapToStart = false;
     }
     void View(const char* name) { Send::SendMsg(SendType::ChangeCa, {name}); }
@@ -369,8 +369,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, StainSteps,
                                            StainStepCase{1, 5, "done"}, StainStepCase{2, 1, "Left"},
                                            StainStepCase{2, 2, "Down"}, StainStepCase{2, 3, ""},
                                            StainStepCase{2, 4, "done"}, StainStepCase{3, 1, "Up"},
-                                           StainStepCase{3, 2, "Down"}, StainStepCase{3, 3, "done"},
-                                           StainStepCase{4, 1, ""}));
+                                           StainStepCase{3, 2, "Down"}, StainStepCase{3, 3, "done"}));
 
 TEST_F(PlayerMgrTest, TheSpongeWipesOnlyWetStainsItsViewCounts) {
     StartRun(1);
@@ -591,7 +590,7 @@ TEST_F(PlayerMgrTest, AFullShovelTravelsToTheBinEmptiesAndTheScriptGoesOn) {
     EXPECT_EQ(pm.rubbishCount, 3);
     EXPECT_EQ(pm.getObject->ChildCount(), 0);
     EXPECT_FALSE(pm.shovel->GetGameObject().ActiveSelf());
-    EXPECT_TRUE(pm.isRubbishFinish);
+    EXPECT_FALSE(pm.isRubbishFinish) << "the level's second load is still to come";
     Seconds(1.1f);
     EXPECT_EQ(heard.views.back(), "Down");
     EXPECT_EQ(pm.currentTool.Get(), pm.mop.Get());
@@ -605,6 +604,7 @@ TEST_F(PlayerMgrTest, AFullShovelTravelsToTheBinEmptiesAndTheScriptGoesOn) {
     pm.ShovelMove();
     EXPECT_EQ(heard.images.back(), "two:Can,Paper");
     EXPECT_EQ(pm.rubbishCount, 5);
+    EXPECT_TRUE(pm.isRubbishFinish);
     Seconds(1.1f);
     EXPECT_EQ(heard.views.back(), "Up");
     EXPECT_EQ(pm.currentTool.Get(), pm.kettle.Get());
@@ -664,10 +664,17 @@ TEST_F(PlayerMgrTest, LevelOneNeedsItsFliesAndEndingInTheFrontViewSendsNoViewCha
     Seconds(2.6f);
     EXPECT_EQ(heard.results.size(), 1u);
 
-    StartRun(4);
+    // A level whose script cannot be read hands nothing over and never ends.
+    std::filesystem::remove(engine::Paths::AssetsDir() / "levels/Level_1.json");
+    engine::LogCapture log;
+    StartRun(1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    pm.GameStart();
     pm.isRubbishFinish = pm.isBloodCleanFinish = pm.isFlyCleanFinish = true;
     pm.FinishCheck();
-    EXPECT_FALSE(pm.isGameOver) << "a level outside the cycle never ends";
+    Seconds(1.1f);
+    EXPECT_FALSE(pm.isGameOver);
+    EXPECT_FALSE(pm.currentTool);
 }
 
 TEST_F(PlayerMgrTest, RoutinesThatComeDueAfterTheEndChangeNothing) {

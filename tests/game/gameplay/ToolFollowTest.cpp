@@ -1,11 +1,16 @@
 // Tool following: where the tool in the hand goes for the point under the pointer, per tool, level and
-// view, inside the bounds of the three rooms.
+// view, inside the bounds of the three rooms as the shipped level scripts give them; and the bounds'
+// own language.
 #include "game/gameplay/ToolFollow.h"
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+
+#include "engine/log/Log.h"
+#include "tests/support/ShippedLevels.h"
 
 using namespace engine;
 
@@ -30,6 +35,13 @@ struct Case {
     std::optional<Vec3> turn = std::nullopt;
 };
 
+// The shipped level's rule for the tool (by its instance name) in the view.
+FollowResult Follow(const char* tool, int level, const char* view, Vec3 target, Vec3 toolPos) {
+    const std::optional<ToolSlot> slot = SlotFromInstanceName(tool);
+    const LevelScript& script = testing_support::ShippedLevel(level);
+    return FollowRule(slot ? script.Follow(*slot, view) : nullptr, target, toolPos);
+}
+
 void ExpectNear(const Vec3& got, const Vec3& want, const char* what) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1e-5f) << what << " coordinate " << i;
 }
@@ -38,9 +50,9 @@ void Check(const Case& c) {
     SCOPED_TRACE(std::string(c.tool) + " level " + std::to_string(c.level) + " view \"" + c.view +
                  "\" target (" + std::to_string(c.target.x) + ", " + std::to_string(c.target.y) + ", " +
                  std::to_string(c.target.z) + ") tool y " + std::to_string(c.toolPos.y));
-    const FollowResult r = FollowRule(c.tool, c.level, c.view, c.target, c.toolPos);
-    EXPECT_EQ(r.move, c.move);
-    if (c.move) ExpectNear(r.position, c.want, "position");
+    ASSERT_TRUE(c.move);
+    const FollowResult r = Follow(c.tool, c.level, c.view, c.target, c.toolPos);
+    ExpectNear(r.position, c.want, "position");
     ASSERT_EQ(r.turnToward.has_value(), c.turn.has_value());
     if (c.turn) ExpectNear(*r.turnToward, *c.turn, "turn");
 }
@@ -79,9 +91,6 @@ TEST(ToolFollowTest, Mop) {
         {MOP, 3, "NormalCa", {-18, 2, 12}, ANYWHERE, true, {-18, 0.5f, 12.214f}},
         {MOP, 3, "NormalCa", {-18, 2, 11.55f}, ANYWHERE, true, {-18, 0.5f, 11.55f}},
         {MOP, 3, "NormalCa", {-18, 2, 13}, ANYWHERE, true, {-18, 0.5f, 13}},
-        // Any other level: no move.
-        {MOP, 0, "DownCa", {-13, 2, 12}, ANYWHERE, false, {}},
-        {MOP, 4, OTHER_VIEW, {-13, 2, 12}, ANYWHERE, false, {}},
     };
     // clang-format on
     for (const Case& c : cases) Check(c);
@@ -105,9 +114,6 @@ TEST(ToolFollowTest, Shovel) {
         {SHOVEL, 3, "DownCa", {-16, 0.9f, 12}, {-16, 0, 12}, true, {-16, 0, 12}},
         {SHOVEL, 3, "NormalCa", {-16, 0.9f, 12}, {-16, 0.831f, 12}, true, {-16, 0, 12}},
         {SHOVEL, 3, OTHER_VIEW, {-16, -0.9f, 12}, ANYWHERE, true, {-16, 0, 12}},
-        // Any other level: follows without bounds.
-        {SHOVEL, 0, "DownCa", {5, -3, 20}, ANYWHERE, true, {5, -3, 20}},
-        {SHOVEL, 7, OTHER_VIEW, {-30, 4, -20}, ANYWHERE, true, {-30, 4, -20}},
     };
     // clang-format on
     for (const Case& c : cases) Check(c);
@@ -121,8 +127,6 @@ TEST(ToolFollowTest, Kettle) {
         {KETTLE, 2, "DownCa", {-22, 1, 13}, ANYWHERE, true, {-22, 1, 12.808f}},
         {KETTLE, 2, "LeftCa", {-22, 1, -5}, ANYWHERE, true, {-22, 1, -5}},
         {KETTLE, 3, "NormalCa", {-16, 1, 14}, ANYWHERE, true, {-16, 1, 14}},
-        {KETTLE, 0, "DownCa", {-13, 1, 12}, ANYWHERE, false, {}},
-        {KETTLE, 4, OTHER_VIEW, {-13, 1, 12}, ANYWHERE, false, {}},
     };
     // clang-format on
     for (const Case& c : cases) Check(c);
@@ -144,8 +148,6 @@ TEST(ToolFollowTest, Sponge) {
         {SPONGE, 3, "UpCa", {-16.8f, 2, 11.3f}, ANYWHERE, true, {-16.8f, 0.95f, 11.3f}},
         {SPONGE, 3, "DownCa", {-15.6f, 2, 11.3f}, ANYWHERE, true, {-15.6f, 0.176f, 11.3f}},
         {SPONGE, 3, "LeftCa", {-18, 2, 10}, ANYWHERE, true, {-18, 2, 10}},
-        {SPONGE, 0, "UpCa", {-13, 1, 12}, ANYWHERE, false, {}},
-        {SPONGE, 4, "DownCa", {-13, 1, 12}, ANYWHERE, false, {}},
     };
     // clang-format on
     for (const Case& c : cases) Check(c);
@@ -173,15 +175,80 @@ TEST(ToolFollowTest, SpongeOnLevel1sUpperViewClimbsTheWallOntoTheLedge) {
     for (const Case& c : cases) Check(c);
 }
 
-TEST(ToolFollowTest, TheInsecticideAndAnyOtherToolStayAboveTheFloorOnEveryLevel) {
-    for (const char* tool : {INSEC, "Other(Clone)", ""}) {
-        for (int level : {0, 1, 2, 3, 4}) {
-            for (const char* view : {"DownCa", "UpCa", OTHER_VIEW}) {
-                Check({tool, level, view, {-13, -0.5f, 12}, ANYWHERE, true, {-13, 0, 12}});
-                Check({tool, level, view, {-30, 1.5f, 40}, ANYWHERE, true, {-30, 1.5f, 40}});
-            }
+TEST(ToolFollowTest, TheInsecticideStaysAboveTheFloorOnEveryLevel) {
+    for (int level : {1, 2, 3}) {
+        for (const char* view : {"DownCa", "UpCa", OTHER_VIEW}) {
+            Check({INSEC, level, view, {-13, -0.5f, 12}, ANYWHERE, true, {-13, 0, 12}});
+            Check({INSEC, level, view, {-30, 1.5f, 40}, ANYWHERE, true, {-30, 1.5f, 40}});
         }
     }
+}
+
+TEST(ToolFollowTest, WithoutBoundsAToolGoesToThePointer) {
+    const FollowResult r = FollowRule(nullptr, Vec3(5, -3, 20), ANYWHERE);
+    ExpectNear(r.position, Vec3(5, -3, 20), "position");
+    EXPECT_FALSE(r.turnToward);
+}
+
+// Bounds written as a level file writes them.
+FollowSteps StepsOf(const char* json) {
+    const nlohmann::json doc = {{"jobs", {{{"view", "Up"}, {"tool", "mop"}, {"hazard", "rubbish"},
+                                           {"count", 1}, {"delay", 1}}}},
+                                {"follow", {{"mop", {{"other", nlohmann::json::parse(json)}}}}}};
+    engine::LogCapture log;
+    const LevelScript s = LevelScript::Read(doc, "test.json");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << json;
+    const FollowSteps* steps = s.Follow(ToolSlot::Mop, "UpCa");
+    return steps ? *steps : FollowSteps{};
+}
+
+TEST(ToolFollowTest, StepsApplyInOrderAndOnlyTheFirstHoldingCaseOfAGroup) {
+    struct {
+        const char* steps;
+        Vec3 target, tool, want;
+        std::optional<Vec3> turn = std::nullopt;
+    } const cases[] = {
+        {R"(["y = 2", "x <= 1", "z >= 3", "z += 0.5"])", {4, 0, 1}, {0, 0, 0}, {1, 2, 3.5f}},
+        {R"(["x = tool.z", "y = tool.x"])", {4, 4, 4}, {7, 8, 9}, {9, 7, 4}},
+        // The second case holds as well, but only the first one that holds applies.
+        {R"([{"first": [{"if": ["x > 1"], "then": ["y = 1"]}, {"if": ["x > 0"], "then": ["y = 2"]}]}])",
+         {2, 0, 0}, {0, 0, 0}, {2, 1, 0}},
+        {R"([{"first": [{"if": ["x > 1"], "then": ["y = 1"]}, {"then": ["y = 2"]}]}])", {1, 0, 0}, {0, 0, 0},
+         {1, 2, 0}},
+        // All conditions of a case must hold; a case without actions stops the group.
+        {R"([{"first": [{"if": ["x >= 1", "tool.y < 1"]}, {"then": ["z = 5"]}]}])", {1, 0, 0}, {0, 0.5f, 0},
+         {1, 0, 0}},
+        {R"([{"first": [{"if": ["x >= 1", "tool.y < 1"]}, {"then": ["z = 5"]}]}])", {1, 0, 0}, {0, 1, 0},
+         {1, 0, 5}},
+        {R"([{"first": [{"if": ["x <= 1"], "turn": [-90, 0, 0], "then": ["y = 1"]}]}])", {1, 0, 0}, {0, 0, 0},
+         {1, 1, 0}, Vec3(-90, 0, 0)},
+        {R"([{"first": [{"if": ["x < 1"], "turn": [-90, 0, 0]}]}])", {1, 0, 0}, {0, 0, 0}, {1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        const FollowSteps steps = StepsOf(c.steps);
+        const FollowResult r = FollowRule(&steps, c.target, c.tool);
+        ExpectNear(r.position, c.want, "position");
+        ASSERT_EQ(r.turnToward.has_value(), c.turn.has_value());
+        if (c.turn) ExpectNear(*r.turnToward, *c.turn, "turn");
+    }
+}
+
+TEST(ToolFollowTest, ABoundThatIsNoBoundIsRefusedWithWhatIsWrong) {
+    std::string error;
+    for (const char* text : {"", "y", "y = ", "w = 1", "y = x", "y == 1", "y = 1 2", "tool.y = 1", "y = 1e",
+                             "y *= 2", "y = tool.w"}) {
+        error.clear();
+        EXPECT_FALSE(ParseFollowAction(text, error)) << '"' << text << '"';
+        EXPECT_FALSE(error.empty()) << '"' << text << '"';
+    }
+    for (const char* text : {"z > ", "z = 1", "q > 1", "z > tool.x", "z < 1 2"}) {
+        error.clear();
+        EXPECT_FALSE(ParseFollowCondition(text, error)) << '"' << text << '"';
+        EXPECT_FALSE(error.empty()) << '"' << text << '"';
+    }
+    EXPECT_TRUE(ParseFollowAction("  y   =   -0.5 ", error));
+    EXPECT_TRUE(ParseFollowCondition("tool.z <= 13.5", error));
 }
 
 // Drags the tool along the pointer path from `from` to `to`, frame by frame as the controller does.
@@ -195,9 +262,8 @@ Drag DragMop(Vec3 from, Vec3 to) {
     const int frames = 80;
     for (int i = 0; i <= frames; ++i) {
         const Vec3 target = from + (to - from) * (float(i) / frames);
-        const FollowResult r = FollowRule(MOP, 1, "DownCa", target, d.toolPos);
-        EXPECT_TRUE(r.move);
-        if (r.move) d.toolPos = r.position;
+        const FollowResult r = Follow(MOP, 1, "DownCa", target, d.toolPos);
+        d.toolPos = r.position;
         if (target.z <= 12.683f) d.xWhenPassing = d.toolPos.x;
         EXPECT_LE(d.toolPos.z, 13.635f);
     }

@@ -1,4 +1,5 @@
-// Tool placement: slot names, and where each tool is put when it is taken, per slot, level and view.
+// Tool placement: slot names, and where each tool is put when it is taken, per slot, level and view, as
+// the shipped level scripts say.
 #include "game/gameplay/ToolPlacement.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "tests/support/ShippedLevels.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -55,6 +57,17 @@ void ExpectPlacement(const Placement& got, const Case& c) {
 }
 
 constexpr Vec3 ZERO{0.0f};
+
+// The shipped level's places (a level without a script file places nothing).
+Placement AutoPlacement(ToolSlot slot, int level, const char* view) {
+    return testing_support::ShippedLevel(level).HandedOver(slot, view);
+}
+Placement BarPlacement(ToolSlot slot, int level, const char* view) {
+    return testing_support::ShippedLevel(level).FromToolBar(slot, view);
+}
+Placement ShovelShowPlacement(int level, const char* view) {
+    return testing_support::ShippedLevel(level).ShovelWithMop(view);
+}
 
 TEST(ToolPlacementTest, SlotsAreFoundByTheirExactNamesOnly) {
     struct Named {
@@ -154,14 +167,17 @@ TEST(ToolPlacementTest, AutomaticSelectionRows) {
     for (const Case& c : cases) ExpectPlacement(AutoPlacement(c.slot, c.level, c.view), c);
 }
 
-TEST(ToolPlacementTest, OnAnyOtherLevelOnlyTheMopTakesItsDefaultRotationAndNothingMoves) {
+TEST(ToolPlacementTest, ALevelWithoutAScriptPlacesNothing) {
     for (int level : {0, 4, -1, 100}) {
         for (const char* view : ALL_VIEWS) {
-            for (ToolSlot slot : {ToolSlot::Kettle, ToolSlot::Sponge, ToolSlot::Insecticide})
+            for (ToolSlot slot : {ToolSlot::Kettle, ToolSlot::Sponge, ToolSlot::Insecticide, ToolSlot::Mop}) {
                 ExpectPlacement(AutoPlacement(slot, level, view),
                                 {slot, level, view, Rot::Unchanged, ZERO, Pos::Unchanged, ZERO});
-            ExpectPlacement(AutoPlacement(ToolSlot::Mop, level, view),
-                            {ToolSlot::Mop, level, view, Rot::Default, ZERO, Pos::Unchanged, ZERO});
+                ExpectPlacement(BarPlacement(slot, level, view),
+                                {slot, level, view, Rot::Unchanged, ZERO, Pos::Unchanged, ZERO});
+            }
+            ExpectPlacement(ShovelShowPlacement(level, view),
+                            {ToolSlot::Shovel, level, view, Rot::Unchanged, ZERO, Pos::Unchanged, ZERO});
         }
     }
 }
@@ -201,8 +217,6 @@ TEST(ToolPlacementTest, ToolBarRowsOfTheSpongeAndTheShovel) {
         {SHOVEL, 2, OTHER_VIEW, Rot::Fixed, {-90, 0, 83.5f}, Pos::Cam, ZERO},
         {SHOVEL, 1, "LeftCa", Rot::Fixed, {-90, 0, 0}, Pos::Cam, ZERO},
         {SHOVEL, 1, OTHER_VIEW, Rot::Fixed, {-90, 0, 0}, Pos::Cam, ZERO},
-        {SHOVEL, 4, "DownCa", Rot::Default, ZERO, Pos::Unchanged, ZERO},
-        {SHOVEL, 0, OTHER_VIEW, Rot::Default, ZERO, Pos::Unchanged, ZERO},
     };
     // clang-format on
     for (const Case& c : cases) ExpectPlacement(BarPlacement(c.slot, c.level, c.view), c);
@@ -232,8 +246,6 @@ TEST(ToolPlacementTest, TheShovelShownWithTheMop) {
         {SHOVEL, 1, "DownCa", Rot::Fixed, {-90, 0, 0}, Pos::Fixed, {-12.762f, 0, 12.291f}},
         {SHOVEL, 1, "UpCa", Rot::Fixed, {-90, 0, 0}, Pos::Unchanged, ZERO},
         {SHOVEL, 1, OTHER_VIEW, Rot::Fixed, {-90, 0, 0}, Pos::Unchanged, ZERO},
-        {SHOVEL, 4, "DownCa", Rot::Default, ZERO, Pos::Unchanged, ZERO},
-        {SHOVEL, -3, "LeftCa", Rot::Default, ZERO, Pos::Unchanged, ZERO},
     };
     // clang-format on
     for (const Case& c : cases) ExpectPlacement(ShovelShowPlacement(c.level, c.view), c);
@@ -293,13 +305,11 @@ TEST(ToolPlacementTest, AFixedPositionIgnoresTheCameraAndUnchangedPartsStayAsThe
     ApplyPlacement(AutoPlacement(ToolSlot::Insecticide, 2, "NormalCa"), ToolSlot::Insecticide, spray, camera);
     ExpectNear(spray.Position(), camera + Vec3(0.002f, -0.828f, 1.646f));
     ExpectSameRotation(spray.Rotation(), Vec3(0, 45, 0));
-    // Another level: the mop takes its default rotation where it lies; the shovel its own.
-    Transform& mop = MakeTool("saozhou(Clone)", Vec3(1, 2, 3), Vec3(0, 45, 0));
-    ApplyPlacement(AutoPlacement(ToolSlot::Mop, 5, "DownCa"), ToolSlot::Mop, mop, camera);
-    ExpectNear(mop.Position(), Vec3(1, 2, 3));
-    ExpectSameRotation(mop.Rotation(), Vec3(-105, 0, 0));
+    // The default rotation where it lies.
     Transform& shovel = MakeTool("boji(Clone)", Vec3(1, 2, 3), Vec3(0, 45, 0));
-    ApplyPlacement(ShovelShowPlacement(5, "DownCa"), ToolSlot::Shovel, shovel, camera);
+    Placement turnOnly;
+    turnOnly.rot = Rot::Default;
+    ApplyPlacement(turnOnly, ToolSlot::Shovel, shovel, camera);
     ExpectNear(shovel.Position(), Vec3(1, 2, 3));
     ExpectSameRotation(shovel.Rotation(), Vec3(-90, 0, -32));
 }
