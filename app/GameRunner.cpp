@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "engine/desktop/MixerAudioDevice.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/HeadlessBackend.h"
+#include "engine/platform/Paths.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/flow/GameStateMgr.h"
 #include "game/level/LevelMgr.h"
@@ -74,6 +77,18 @@ std::string StopLine(int signal, bool preferencesSaved) {
 
 // The desktop's run: no window or SDL's window, and its own loop around the session's frame.
 int RunGame(const GameOptions& o) {
+    // One game a data folder: two would each keep their own gold, and the last to write would win. Held
+    // until the process ends, after the runtime has closed the preference store.
+    static std::optional<engine::FolderLock> dataLock;
+    dataLock.emplace(engine::Paths::DataDir());
+    if (dataLock->GetState() == engine::FolderLock::State::InUse) {
+        engine::Log::Error(fmt::format("the data folder {} is in use by another game ({}); close it first, or "
+                                       "give this one its own folder with --data-dir",
+                                       dataLock->Folder().string(), dataLock->Problem()));
+        return 1;
+    }
+    if (dataLock->GetState() == engine::FolderLock::State::Failed)
+        engine::Log::Debug("the data folder is not locked: " + dataLock->Problem());
     GameSession session(o);
     if (std::optional<int> failed = session.Prepare()) return *failed;
     std::optional<engine::InputScript> script = session.TakeScript();

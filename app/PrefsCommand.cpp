@@ -1,15 +1,19 @@
 // scour prefs list | get KEY | set KEY int|float|string VALUE | reset
 // Reads and edits the player's preference store (<data dir>/prefs.sqlite3) from the command line.
-// list and get only read: they make no file, and fail (exit 1) when the store cannot be opened.
+// list and get only read: they make no file, and fail (exit 1) when the store cannot be opened; they
+// work while a game runs. set and reset refuse (exit 1) while a game runs on the same data folder.
 #include <fmt/format.h>
 
 #include <charconv>
 #include <cstdio>
+#include <functional>
 #include <string_view>
 #include <system_error>
 
 #include "app/Subcommands.h"
 #include "engine/log/Log.h"
+#include "engine/platform/FolderLock.h"
+#include "engine/platform/Paths.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace app {
@@ -24,8 +28,9 @@ constexpr const char* kHelp =
     "  get KEY                     the value of KEY; exit 1 when there is none\n"
     "  set KEY int|float|string V  store V under KEY\n"
     "  reset                       delete every key\n"
-    "Exit 0 on success, 1 when the store cannot be opened or the value is absent or not saved,\n"
-    "2 on a usage error.\n";
+    "list and get work while a game runs; set and reset are refused until it ends.\n"
+    "Exit 0 on success, 1 when the store cannot be opened, the value is absent or not saved, or a game\n"
+    "runs on the same data folder (set, reset), 2 on a usage error.\n";
 
 int Usage(std::string_view problem) {
     engine::Log::Error(fmt::format("{}; {}", problem, kUsage));
@@ -45,9 +50,20 @@ void PrintLine(std::string_view text) {
     std::fputc('\n', stdout);
 }
 
-// A value kept back (the file locked or not writable) or living only in memory was not saved: the store
-// says so instead of a success.
-int Saved(engine::PreferenceStore& store) {
+// Changes the store with `change` and saves. A running game holds its data folder and keeps its values
+// in memory, so a value written beside it would be overwritten by the game's own: while a game runs
+// nothing is changed (exit 1). A value kept back (the file locked or not writable) or living only in
+// memory was not saved: the store says so instead of a success.
+int Change(const std::function<void(engine::PreferenceStore&)>& change) {
+    engine::FolderLock lock(engine::Paths::DataDir());
+    if (lock.GetState() == engine::FolderLock::State::InUse) {
+        engine::Log::Error(fmt::format("the data folder {} is in use by a running game ({}); close it first: "
+                                       "nothing was changed",
+                                       lock.Folder().string(), lock.Problem()));
+        return 1;
+    }
+    engine::PreferenceStore& store = engine::PreferenceStore::Default();
+    change(store);
     return store.Save() ? 0 : 1;
 }
 
@@ -101,30 +117,22 @@ int RunPrefsCommand(const std::vector<std::string>& args) {
         if (type == "int") {
             int32_t v = 0;
             if (!ParseNumber(text, v)) return Usage(fmt::format("\"{}\" is no 32-bit int", text));
-            auto& store = engine::PreferenceStore::Default();
-            store.SetInt(key, v);
-            return Saved(store);
+            return Change([&](engine::PreferenceStore& store) { store.SetInt(key, v); });
         }
         if (type == "float") {
             float v = 0;
             if (!ParseNumber(text, v)) return Usage(fmt::format("\"{}\" is no 32-bit float", text));
-            auto& store = engine::PreferenceStore::Default();
-            store.SetFloat(key, v);
-            return Saved(store);
+            return Change([&](engine::PreferenceStore& store) { store.SetFloat(key, v); });
         }
         if (type == "string") {
-            auto& store = engine::PreferenceStore::Default();
-            store.SetString(key, text);
-            return Saved(store);
+            return Change([&](engine::PreferenceStore& store) { store.SetString(key, text); });
         }
         return Usage(fmt::format("unknown type \"{}\"", type));
     }
 
     if (command == "reset") {
         if (args.size() != 1) return Usage("reset takes no arguments");
-        auto& store = engine::PreferenceStore::Default();
-        store.DeleteAll();
-        return Saved(store);
+        return Change([](engine::PreferenceStore& store) { store.DeleteAll(); });
     }
 
     return Usage(fmt::format("unknown prefs command \"{}\"", command));

@@ -149,4 +149,42 @@ TEST(Saving, ASignalDuringALevelSaysTheLevelIsNotSavedAndExitsWithTheShellsCode)
     }
 }
 
+TEST(Saving, ASecondGameOnTheSameDataFolderSaysItIsInUseAndTheReadersStillWork) {
+    testing_support::TempFolder dir;
+    const auto data = dir / "data";
+    ASSERT_EQ(RunScour({"--data-dir", data.string(), "prefs", "set", "Gold", "int", "40"}).exitCode, 0);
+    testing_support::RunningScour first(Args(data, {}));
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(first.WaitForErr("running until interrupted", std::chrono::seconds(30))) << first.Err();
+
+    auto second = RunScour(Args(data, {"--autoplay"}));
+    EXPECT_EQ(second.exitCode, 1) << second.err;
+    const auto errors = Errors(second);
+    ASSERT_EQ(errors.size(), 1u) << second.err;
+    EXPECT_EQ(errors[0].rfind("error: the data folder " + data.string() + " is in use by another game (process ", 0),
+              0u)
+        << errors[0];
+    EXPECT_EQ(second.err.find("Launch Awake"), std::string::npos) << "it stops before the game starts";
+
+    // Reading works beside the game; writing waits for its end.
+    EXPECT_EQ(Pref(data, "Gold"), "40\n");
+    auto list = RunScour({"--data-dir", data.string(), "prefs", "list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_NE(list.out.find("Gold\tint\t40\n"), std::string::npos) << list.out;
+    auto analytics = RunScour({"--data-dir", data.string(), "analytics"});
+    EXPECT_EQ(analytics.exitCode, 0) << analytics.err;
+    EXPECT_NE(analytics.out.find("games: 1\n"), std::string::npos) << analytics.out;
+    auto set = RunScour({"--log-format", "plain", "--data-dir", data.string(), "prefs", "set", "Gold", "int", "9"});
+    EXPECT_EQ(set.exitCode, 1) << set.err;
+    EXPECT_NE(set.err.find("is in use by a running game"), std::string::npos) << set.err;
+    EXPECT_EQ(Pref(data, "Gold"), "40\n");
+
+    first.Signal(SIGTERM);
+    auto r = first.Finish(std::chrono::seconds(30));
+    EXPECT_EQ(r.exitCode, 143) << r.err;
+    // The folder is free again.
+    auto later = RunScour(Args(data, {"--frames", "1"}));
+    EXPECT_EQ(later.exitCode, 0) << later.err;
+}
+
 }  // namespace
