@@ -37,6 +37,7 @@
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/TemplateStore.h"
 #include "game/gameplay/LevelScript.h"
+#include "game/gameplay/TextureWiper.h"
 #include "game/gameplay/ToolPlacement.h"
 #include "game/level/LevelMgr.h"
 #include "game/launch/GameRegistry.h"
@@ -107,9 +108,6 @@ void CheckEnvironment(const std::string& level, const scour::LevelScript& script
     CheckPlacements(path, level, script, *env);
 }
 
-// The highest wipe threshold: a stain texture with fewer pixels to rub away could never be finished.
-constexpr double MOST_TO_WIPE = 0.85;
-
 bool OnRayLayer(int layer) {
     const std::string& name = engine::TagsAndLayers::LayerToName(layer);
     return name == "Tool" || name == "Blood" || name == "GroundBlood";
@@ -148,9 +146,15 @@ void CheckStain(const std::string& where, const engine::GameObject& go,
     const size_t count = static_cast<size_t>(tex->Width()) * static_cast<size_t>(tex->Height());
     for (size_t i = 0; i < count; ++i)
         dirty += (px[i * 4] | px[i * 4 + 1] | px[i * 4 + 2] | px[i * 4 + 3]) != 0;
-    if (count == 0 || static_cast<double>(dirty) / static_cast<double>(count) <= MOST_TO_WIPE)
-        engine::Log::Error(where +
-                           ": too much of the texture is clear (0, 0, 0, 0): it cannot be wiped clean");
+    // A stain is clean once more than its share of the texture is wiped: fewer pixels to rub away and
+    // it never is.
+    const double share = scour::TextureWiper::Threshold(go);
+    if (share < 0 || share >= 1)
+        engine::Log::Error(where + fmt::format(": its Stain share {} must be from 0 to below 1", share));
+    else if (count == 0 || static_cast<double>(dirty) / static_cast<double>(count) <= share)
+        engine::Log::Error(where + fmt::format(": too much of the texture is clear (0, 0, 0, 0): with {:.2f} to "
+                                               "wipe away it cannot be wiped clean",
+                                               share));
 }
 
 void CheckFly(const std::string& where, const engine::GameObject& go) {

@@ -142,23 +142,22 @@ LEVEL_1 = {
         ("DownCa", "sponge on the floor", ("at", (-13.15, 0.096, 11.9))),
         ("LeftCa", "kettle kept from the Up view", ("cam-of", "UpCa", KETTLE_UP_L1), "front"),
         ("LeftCa", "sponge on the floor", ("at", (-13.914, 0.111, 11.188))),
-        ("NormalCa", "sparkle", ("at", (-12.93793, 0.878, 13.18762)), "effect"),
         # The hazards below add a row each for their own spot.
     ],
     # The stains, flies and rubbish, each in the view where the level's script cleans it (see hazards()).
-    # Stains: (view, name, tag, centre, facing, width, height, picture). Flies and rubbish: (view, name,
-    # spot on the floor, turn about y).
+    # Stains: (view, name, tag, centre, facing, width, height, picture, share of the picture to wipe away
+    # before the stain is clean). Flies and rubbish: (view, name, spot on the floor, turn about y).
     "stains": [
         # Up view: the worktop, the wall face above it and the ledge top behind it.
-        ("UpCa", "People", "Blood", (-13.7, 0.9705, 12.72), "up", 0.42, 0.36, "hand"),
-        ("UpCa", "Wall", "Blood", (-13.22, 1.36, 13.2285), "room", 0.46, 0.46, "drips"),
-        ("UpCa", "Ledge", "Blood", (-13.5, 1.7655, 13.44), "up", 0.5, 0.34, "splash"),
+        ("UpCa", "People", "Blood", (-13.7, 0.9705, 12.72), "up", 0.42, 0.36, "hand", 0.24),
+        ("UpCa", "Wall", "Blood", (-13.22, 1.36, 13.2285), "room", 0.46, 0.46, "drips", 0.5),
+        ("UpCa", "Ledge", "Blood", (-13.5, 1.7655, 13.44), "up", 0.5, 0.34, "splash", 0.7),
         # Down view: a puddle on the floor, only wiped in that view.
-        ("DownCa", "Floor", "GroundBlood", (-13.15, 0.004, 11.9), "up", 0.5, 0.5, "splash"),
+        ("DownCa", "Floor", "GroundBlood", (-13.15, 0.004, 11.9), "up", 0.5, 0.5, "splash", 0.7),
         # Left view: bloody footprints on the floor (it must be "Blood": it is wiped outside "DownCa"). It
         # lies left of where the Down view's kettle can spray (the kettle keeps its place and turn from
         # the Up view to the Down and Left views), so it is not soaked before the Down view's puddle.
-        ("LeftCa", "Foot", "Blood", (-14.3, 0.004, 11.6), "up", 0.4, 0.9, "steps"),
+        ("LeftCa", "Foot", "Blood", (-14.3, 0.004, 11.6), "up", 0.4, 0.9, "steps", 0.75),
     ],
     # The flies sit side by side on the floor just behind where the shovel is put down (its mouth away
     # from the player), in line with the pan, so one straight stroke of the mop towards the player sweeps
@@ -226,19 +225,18 @@ LEVEL_2 = {
         ("LeftCa", "sponge pressed to the wall", ("cam-wall", SPONGE_LEFT_L2, -4.712)),
         ("DownCa", "kettle", ("cam", KETTLE_DOWN_L2)),
         ("DownCa", "sponge on the floor", ("at", (-24.5, 0.06, -5.45))),
-        ("NormalCa", "sparkle", ("at", (-23.458, 0.625, -4.95855)), "effect"),
         # The hazards below add a row each for their own spot.
     ],
     "stains": [
         # Up view: a bloody hand print on the sideboard's top, where the kettle comes down beside it.
-        ("UpCa", "People1", "Blood", (-22.3, 0.7515, -5.1), "up", 0.42, 0.34, "hand"),
+        ("UpCa", "People1", "Blood", (-22.3, 0.7515, -5.1), "up", 0.42, 0.34, "hand", 0.3),
         # Left view: a splash running down the north wall, where the sponge is pressed against it; far
         # from the Up view's kettle, so that the Up view's spray never reaches it.
-        ("LeftCa", "Wall1", "Blood", (-24.16, 1.3, -4.7135), "room", 0.5, 0.5, "drips"),
+        ("LeftCa", "Wall1", "Blood", (-24.16, 1.3, -4.7135), "room", 0.5, 0.5, "drips", 0.7),
         # Down view: a puddle (most of it must be wiped) and footprints leading away from it towards the
         # room's entrance; only soaked and wiped in that view.
-        ("DownCa", "Floor1", "GroundBlood", (-24.4, 0.004, -5.45), "up", 0.44, 0.44, "splash"),
-        ("DownCa", "Foot1", "GroundBlood", (-24.15, 0.004, -6.2), "up", 0.3, 0.72, "steps"),
+        ("DownCa", "Floor1", "GroundBlood", (-24.4, 0.004, -5.45), "up", 0.44, 0.44, "splash", 0.85),
+        ("DownCa", "Foot1", "GroundBlood", (-24.15, 0.004, -6.2), "up", 0.3, 0.72, "steps", 0.7),
     ],
     # The rubbish lies on the free floor between the shovel's mouth (it faces the east wall) and the
     # sideboard's corner, so the mop sweeps it west into the pan.
@@ -308,7 +306,6 @@ LEVEL_3 = {
         ("UpCa", "sponge on the table", ("at", (-16.866, 0.95, 11.371))),
         ("DownCa", "kettle", ("at", (-16.8, 1.214, 11.154))),
         ("DownCa", "sponge on the mat", ("at", (-15.685, 0.176, 11.247))),
-        ("NormalCa", "sparkle", ("at", (-17.125, 1.413, 11.383)), "effect"),
         ("NormalCa", "kettle (unused)", ("at", (-15.754, 1.33, 12.122)), "front"),
         ("NormalCa", "sponge (unused)", ("at", (-15.939, 1.33, 12.358)), "front"),
         ("NormalCa", "insecticide (unused)", ("at", (-16.026, 1.33, 12.488)), "front"),
@@ -317,11 +314,11 @@ LEVEL_3 = {
     ],
     "stains": [
         # Left view: blood down the front of the person standing south of the table.
-        ("LeftCa", "People2", "Blood", (-18.0, 0.75, 10.47), "room", 0.24, 0.44, "drips"),
+        ("LeftCa", "People2", "Blood", (-18.0, 0.75, 10.47), "room", 0.24, 0.44, "drips", 0.35),
         # Up view: a splash on the table top, beside where the kettle is held over it.
-        ("UpCa", "Table", "Blood", (-16.87, 0.9515, 11.3), "up", 0.5, 0.36, "splash"),
+        ("UpCa", "Table", "Blood", (-16.87, 0.9515, 11.3), "up", 0.5, 0.36, "splash", 0.7),
         # Down view: a puddle on the mat in front of the counter; only soaked and wiped in that view.
-        ("DownCa", "Mat", "GroundBlood", (-15.65, 0.0815, 11.07), "up", 0.6, 0.6, "splash"),
+        ("DownCa", "Mat", "GroundBlood", (-15.65, 0.0815, 11.07), "up", 0.6, 0.6, "splash", 0.7),
     ],
     # On the counter top, north of the shovel's mouth (it faces west, the handle towards the east wall):
     # the mop, which keeps its height over the counter, sweeps them south into the pan.
@@ -451,7 +448,7 @@ SURFACE_SKIP = 0.03
 def hazard_points(level):
     """A check row for each hazard: a stain's centre and corners, a fly's or piece's body."""
     rows = []
-    for view, name, _tag, centre, facing, w, h, _kind in level.get("stains", []):
+    for view, name, _tag, centre, facing, w, h, _kind, _percent in level.get("stains", []):
         rows.append((view, f"stain {name}", ("at", centre)))
         for i, (du, dv) in enumerate(((-0.5, -0.5), (0.5, -0.5), (-0.5, 0.5), (0.5, 0.5))):
             if facing == "up":
@@ -465,9 +462,42 @@ def hazard_points(level):
     return rows
 
 
+def script(n):
+    """The level's script, assets/levels/Level_N.json: its jobs and its sparkle."""
+    with open(os.path.join(ROOT, "assets", "levels", f"Level_{n}.json")) as f:
+        return json.load(f)
+
+
+def script_levels():
+    n = 0
+    while os.path.exists(os.path.join(ROOT, "assets", "levels", f"Level_{n + 1}.json")):
+        n += 1
+    return list(range(1, n + 1))
+
+
+def count_problems(n, level, jobs):
+    """Each view holds the stains, flies and rubbish its jobs clean (the dead flies are swept too)."""
+    problems = []
+    for view in CAMERA_NAMES:
+        want = {"stains": 0, "flies": 0, "rubbish": 0}
+        for job in jobs:
+            if job["view"] + "Ca" == view:
+                want[job["hazard"]] += job["count"]
+        have = {kind: sum(1 for h in level.get(kind, []) if h[0] == view) for kind in want}
+        have["rubbish"] += have["flies"]
+        if have != want:
+            problems.append(f"Level_{n} {view}: the room holds {have} but the script's jobs clean {want}")
+    return problems
+
+
 def check(report=False):
     problems = []
+    if sorted(LEVELS) != script_levels():
+        problems.append(f"rooms {sorted(LEVELS)} but level scripts {script_levels()} in assets/levels")
     for n, level in LEVELS.items():
+        s = script(n)
+        problems += count_problems(n, level, s["jobs"])
+        level = dict(level, points=level["points"] + [("NormalCa", "sparkle", ("at", tuple(s["sparkle"])), "effect")])
         lo, hi = level["interior"]
         for name in CAMERA_NAMES:
             pos = level["cameras"][name][0]
@@ -602,7 +632,7 @@ def stain_object(n, stain):
     """A thin quad textured with its own picture, on the layer of its tag, with a mesh collider on the
     quad so a ray hit gives the texture coordinate. "up" lies on a top surface (the picture's top away
     from the room's entrance, +z), "room" stands on a wall facing -z."""
-    _view, name, tag, centre, facing, w, h, _kind = stain
+    _view, name, tag, centre, facing, w, h, _kind, percent = stain
     transform = {"position": vec(centre)}
     if facing == "up":
         transform["rotation"] = [90.0, 0.0, 0.0]
@@ -617,6 +647,7 @@ def stain_object(n, stain):
             {"type": "MeshRenderer", "color": [1.0, 1.0, 1.0, 1.0], "texture": stain_texture_path(n, name),
              "shader": "transparent"},
             {"type": "MeshCollider"},
+            {"type": "Stain", "percent": percent},
         ],
     }
 

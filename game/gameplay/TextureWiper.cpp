@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "game/gameplay/Stain.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/render/MeshRenderer.h"
@@ -84,15 +85,9 @@ void Fill(uint8_t* run, int pixels, uint32_t word) {
 
 }  // namespace
 
-float TextureWiper::Threshold(std::string_view stainName) {
-    static constexpr std::pair<std::string_view, float> TABLE[] = {
-        {"People", 0.24f}, {"Foot", 0.75f},   {"Wall", 0.5f},     {"People1", 0.3f},
-        {"Foot1", 0.7f},   {"Floor1", 0.85f}, {"People2", 0.35f},
-    };
-    for (const auto& [name, share] : TABLE) {
-        if (name == stainName) return share;
-    }
-    return 0.7f;
+float TextureWiper::Threshold(const engine::GameObject& stain) {
+    const auto* s = stain.GetComponent<Stain>();
+    return s ? s->percent : Stain::DEFAULT_PERCENT;
 }
 
 WipeResult TextureWiper::Wipe(engine::Transform& stain, engine::Vec2 uv) {
@@ -140,7 +135,7 @@ WipeResult TextureWiper::Wipe(engine::Transform& stain, engine::Vec2 uv) {
     count += changed;
     if (maxX >= 0) tex->MarkDirty({minX, minY, maxX - minX + 1, maxY - minY + 1});
 
-    percent = Threshold(go.Name());
+    percent = Threshold(go);
     WipeResult result;
     result.wiped = true;
     result.changedTotal = count;

@@ -24,6 +24,7 @@
 #include "engine/object/Ref.h"
 
 namespace engine {
+class GameObject;
 class Transform;
 }
 
@@ -41,8 +42,8 @@ class TextureWiper {
     // Brush diameter in pixels.
     static constexpr int BRUSH = 100;
 
-    // The share of its texture a stain must have changed, by the stain object's exact name; 0.7 otherwise.
-    static float Threshold(std::string_view stainName);
+    // The share of its texture a stain must have changed: its Stain component's (0.7 without one).
+    static float Threshold(const engine::GameObject& stain);
 
     // One frame of rubbing on `stain` (the hit object's transform; the main texture of its MeshRenderer's
     // material is wiped) at texture coordinate `uv` (0..1 each, (0, 0) the lower-left corner). Publishes

@@ -7,6 +7,7 @@
 #include "game/core/CoDelegator.h"
 #include "game/core/EnumField.h"
 #include "game/launch/Launch.h"
+#include "game/gameplay/Stain.h"
 #include "game/gameplay/TriggerProxy.h"
 #include "game/resources/SoundMgr.h"
 #include "game/screens/BattleWindow.h"
@@ -28,6 +29,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Launch>("Launch");
     ComponentRegistry::Register<CoDelegator>("CoDelegator");
     ComponentRegistry::Register<TriggerProxy>("TriggerProxy");
+    ComponentRegistry::Register<Stain>("Stain").Field("percent", &Stain::percent);
     ComponentRegistry::Register<SoundMgr>("SoundMgr").Field("playCD", &SoundMgr::playCD);
 
     ComponentRegistry::Register<UIRootTwoD>("UIRootTwoD")

@@ -45,7 +45,7 @@ class ReferenceWipe {
                 }
             }
         }
-        const float percent = TextureWiper::Threshold(stain.GetGameObject().Name());
+        const float percent = TextureWiper::Threshold(stain.GetGameObject());
         WipeResult result;
         result.wiped = true;
         result.changedTotal = colorDic[stain.Handle()];

@@ -7,13 +7,17 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/io/JsonFile.h"
 #include "engine/log/Log.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/ObjectBuilder.h"
+#include "game/gameplay/Stain.h"
 #include "tests/support/ReferenceWipe.h"
 #include "tests/support/TestWorld.h"
 
@@ -48,9 +52,18 @@ std::unique_ptr<Texture2D> Mottled(int w, int h, uint32_t seed) {
     return std::make_unique<Texture2D>("mottled", w, h, std::move(rgba));
 }
 
+// The shares the rooms give these stains; any other name has no Stain component.
+std::optional<float> ShareOf(const std::string& name) {
+    if (name == "People") return 0.24f;
+    if (name == "Wall") return 0.5f;
+    if (name == "Foot1") return 0.7f;
+    return std::nullopt;
+}
+
 Transform& Stain(const std::string& name, Texture2D* texture) {
     GameObject* go = GameObject::Create(name);
     go->AddComponent<MeshRenderer>()->GetMaterial().SetMainTexture(texture);
+    if (const std::optional<float> share = ShareOf(name)) go->AddComponent<scour::Stain>()->percent = *share;
     return go->GetTransform();
 }
 
@@ -113,14 +126,23 @@ TEST(TextureWiperTest, APeopleStainNeedsAThirdFreshPlace) {
     EXPECT_TRUE(wiper.Wipe(stain, Vec2(0.25f, 0.75f)).finished);
 }
 
-TEST(TextureWiperTest, ThresholdsGoByTheExactName) {
+TEST(TextureWiperTest, TheThresholdIsTheStainComponentsShareWhateverTheName) {
+    test::TestWorld world;
+    // As a room file gives it, and without the component.
     const std::pair<const char*, float> cases[] = {
-        {"People", 0.24f}, {"Foot", 0.75f},   {"Wall", 0.5f},     {"People1", 0.3f},
-        {"Foot1", 0.7f},   {"Floor1", 0.85f}, {"People2", 0.35f}, {"people", 0.7f},
-        {"People ", 0.7f}, {"Floor", 0.7f},   {"", 0.7f},
+        {R"({"name": "Rug", "components": [{"type": "Stain", "percent": 0.24}]})", 0.24f},
+        {R"({"name": "People", "components": [{"type": "Stain", "percent": 0.85}]})", 0.85f},
+        {R"({"name": "Floor1", "components": [{"type": "Stain"}]})", 0.7f},
+        {R"({"name": "People", "components": []})", 0.7f},
     };
-    for (const auto& [name, want] : cases)
-        EXPECT_EQ(TextureWiper::Threshold(name), want) << '"' << name << '"';
+    for (const auto& [text, want] : cases) {
+        std::string error;
+        auto j = engine::JsonFile::Parse(text, "stain.json", error);
+        ASSERT_TRUE(j) << error;
+        GameObject* go = engine::ObjectBuilder::BuildTemplate(*j, "stain.json");
+        ASSERT_TRUE(go);
+        EXPECT_EQ(TextureWiper::Threshold(*go), want) << text;
+    }
 }
 
 // A 100 × 100 texture, transparent but for the first `opaque` pixels of the disc that a brush in its
@@ -148,7 +170,7 @@ TEST(TextureWiperTest, AShareEqualToTheThresholdDoesNotFinish) {
             const WipeResult r = wiper.Wipe(stain, Vec2(0.5f, 0.5f));
             EXPECT_EQ(r.changedTotal, atThreshold + extra) << name;
             if (extra == 0) {
-                EXPECT_EQ(r.fraction, TextureWiper::Threshold(name)) << name;
+                EXPECT_EQ(r.fraction, TextureWiper::Threshold(stain.GetGameObject())) << name;
             }
             EXPECT_EQ(r.finished, extra == 1) << name << " with " << r.changedTotal;
         }
