@@ -1,6 +1,7 @@
 // scour analytics
 // Prints the analytics bundle's stored counters and how many events the analytics client has written
-// (<data dir>/analytics/events.jsonl). Only reads: it makes no file and no user id.
+// (<data dir>/analytics/events.jsonl and the older events.1.jsonl). Only reads: it makes no file and no
+// user id; it works while a game runs.
 #include <fmt/format.h>
 
 #include <cstdio>
@@ -21,7 +22,9 @@ constexpr const char* kHelp =
     "usage: scour analytics\n"
     "\n"
     "The analytics bundle's stored counters and the number of events written to\n"
-    "<data dir>/analytics/events.jsonl (--data-dir sets the folder), one \"name: value\" a line.\n"
+    "<data dir>/analytics/events.jsonl and to the older events.1.jsonl it is renamed to at 8 MiB\n"
+    "(--data-dir sets the folder), one \"name: value\" a line. Lines that are no event (damaged or\n"
+    "cut short) are counted apart: \"lines that are no event: N\", with a warning for each file.\n"
     "Exit 0 on success, 1 when the store cannot be opened, 2 on a usage error.\n";
 
 void PrintLine(const std::string& text) {
@@ -29,14 +32,6 @@ void PrintLine(const std::string& text) {
     std::fputc('\n', stdout);
 }
 
-// Lines with something on them; a missing file has none.
-long CountEvents(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    long n = 0;
-    for (std::string line; std::getline(in, line);)
-        if (line.find_first_not_of(" \t\r") != std::string::npos) ++n;
-    return n;
-}
 
 }  // namespace
 
@@ -64,7 +59,21 @@ int RunAnalyticsCommand(const std::vector<std::string>& args) {
     PrintLine(fmt::format("level: {}", level.empty() ? "(none)" : level));
     PrintLine(fmt::format("win rate: {:.3f}", AnalyticsStorageHelper::WinRate(games, wins)));
     PrintLine(fmt::format("user id: {}", user.empty() ? "(none)" : user));
-    PrintLine(fmt::format("events: {}", CountEvents(scour::ServiceAnalyticsClient::EventsFile())));
+    // The events of the file and of the older one it was rotated into; lines that are no event are
+    // counted apart, and said to be.
+    using Client = scour::ServiceAnalyticsClient;
+    int64_t events = 0, notEvents = 0;
+    for (const auto& file : {Client::OlderEventsFile(), Client::EventsFile()}) {
+        const Client::LineCount count = Client::CountLines(file);
+        events += count.events;
+        notEvents += count.notEvents;
+        if (count.notEvents > 0)
+            engine::Log::Warning(fmt::format("{}: {} line{} that {} no event (damaged or cut short), not counted",
+                                             file.string(), count.notEvents, count.notEvents == 1 ? "" : "s",
+                                             count.notEvents == 1 ? "is" : "are"));
+    }
+    PrintLine(fmt::format("events: {}", events));
+    if (notEvents > 0) PrintLine(fmt::format("lines that are no event: {}", notEvents));
     std::fflush(stdout);
     return 0;
 }

@@ -5,8 +5,11 @@
 //   {"time": "2026-12-23T18:57:17.123Z", "kind": "progression", "status": "start", "progression": "1",
 //    "score": 0, "user": "<user id>"}
 //   {"time": ..., "kind": "design", "event": "shop_open", "value": 2.5, "user": ...}
-// A file that cannot be written is one error line for the run; events then go nowhere and the game
-// goes on. Lines already in the file are never rewritten.
+// Only whole lines go in: a write cut short (a full disk) is cut back to the last whole line, and a
+// line left unfinished by an earlier run is cut off before the next event, with a warning. A file that
+// cannot be written is one error line for the run; events then go nowhere and the game goes on. Whole
+// lines already in the file are never rewritten. At 8 MiB the file is renamed to events.1.jsonl (the
+// one older file kept; the one before it goes) and a new one begins.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -34,7 +37,17 @@ class ServiceAnalyticsClient : public engine::Component {
                                     std::optional<int32_t> score = std::nullopt);
     static void NewDesignEvent(const std::string& eventId, std::optional<float> value = std::nullopt);
 
-    static std::filesystem::path EventsFile();  // <data dir>/analytics/events.jsonl
+    static std::filesystem::path EventsFile();       // <data dir>/analytics/events.jsonl
+    static std::filesystem::path OlderEventsFile();  // <data dir>/analytics/events.1.jsonl
+    static constexpr int64_t ROTATE_BYTES = 8 * 1024 * 1024;
+
+    // The lines of an events file: JSON objects with a "kind" text, and the other lines with
+    // something on them (damaged or cut short). A missing file has none.
+    struct LineCount {
+        int64_t events = 0;
+        int64_t notEvents = 0;
+    };
+    static LineCount CountLines(const std::filesystem::path& file);
 
   private:
     static void Append(const std::string& line);

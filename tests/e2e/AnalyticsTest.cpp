@@ -142,6 +142,40 @@ TEST(Analytics, TheCommandOnAFreshFolderShowsZerosAndMakesNothing) {
     EXPECT_EQ(bad.exitCode, 2);
 }
 
+TEST(Analytics, TheCommandCountsTheOlderFileTooAndLinesThatAreNoEventApart) {
+    testing_support::TempFolder dir;
+    const auto data = dir / "data";
+    const std::string event = R"({"time":"t","kind":"design","event":"e","user":"u"})" "\n";
+    dir.Write("data/analytics/events.1.jsonl", event + event);
+    const auto current = dir.Write("data/analytics/events.jsonl",
+                                   event + "not json at all\n" + R"({"kind":3})" "\n" + event + R"({"kind":"desi)");
+    const struct {
+        const char* name;
+        std::string text;
+        std::string events;
+        const char* warning;
+    } cases[] = {
+        {"damaged and cut short", testing_support::ReadAll(current),
+         "events: 4\nlines that are no event: 3\n",
+         "3 lines that are no event (damaged or cut short), not counted"},
+        {"only events", event, "events: 3\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("data/analytics/events.jsonl", c.text);
+        auto a = RunScour({"--log-format", "plain", "--data-dir", data.string(), "analytics"});
+        ASSERT_EQ(a.exitCode, 0) << a.err;
+        const auto at = a.out.find("events: ");
+        ASSERT_NE(at, std::string::npos) << a.out;
+        EXPECT_EQ(a.out.substr(at), c.events);
+        if (c.warning)
+            EXPECT_NE(a.err.find("warning: " + current.string() + ": " + c.warning), std::string::npos)
+                << a.err;
+        else
+            EXPECT_EQ(a.err.find("warning:"), std::string::npos) << a.err;
+    }
+}
+
 TEST(Analytics, ADamagedSettingsAssetIsOneErrorLineAndTheGamePlaysOn) {
     testing_support::TempFolder dir;
     // The project's assets with the settings asset replaced.

@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -68,6 +76,126 @@ TEST(ServiceAnalyticsClientTest, AFileThatCannotBeWrittenIsOneErrorLineForTheRun
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("events.jsonl: cannot be written"), std::string::npos) << errors[0];
     EXPECT_EQ(testing_support::ReadAll(world.DataDir() / "analytics"), "a file where the folder belongs");
+}
+
+// Lines of the file, each checked to be a JSON object with a kind.
+std::vector<std::string> WholeEventLines(const std::filesystem::path& file) {
+    std::vector<std::string> lines;
+    const std::string text = testing_support::ReadAll(file);
+    EXPECT_TRUE(text.empty() || text.back() == '\n') << "the file ends with a whole line";
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_TRUE(j.is_object() && j.contains("kind")) << "not an event: " << line;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string EarlierLines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += R"({"kind":"design","event":"earlier )" + std::to_string(i) + R"(","user":"u"})" "\n";
+    return text;
+}
+
+// The size past which this process may not write a file (as a full disk would stop it), for the length
+// of a test; writing past it fails instead of raising SIGXFSZ.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        previous = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        ::signal(SIGXFSZ, previous);
+    }
+
+  private:
+    rlimit old{};
+    void (*previous)(int) = nullptr;
+};
+
+TEST(ServiceAnalyticsClientTest, AWriteCutShortIsCutBackSoTheNextEventStartsALineOfItsOwn) {
+    test::TestWorld world;
+    AnalyticsUserIdHelper::GetUserId();  // the user id is in the store before the disk fills
+    const auto file = ServiceAnalyticsClient::EventsFile();
+    std::filesystem::create_directories(file.parent_path());
+    const std::string earlier = EarlierLines(4000);
+    std::ofstream(file, std::ios::binary) << earlier;
+    LogCapture capture;
+    {
+        // Room for a few bytes more: the next line goes in only in part.
+        FileSizeLimit full(earlier.size() + 25);
+        ServiceAnalyticsClient::NewProgressionEvent(ProgressionStatus::Start, "1");
+        ServiceAnalyticsClient::NewProgressionEvent(ProgressionStatus::Start, "2");
+    }
+    EXPECT_EQ(testing_support::ReadAll(file), earlier) << "the part written is cut back";
+    std::vector<std::string> errors;
+    for (const auto& e : capture.Messages(LogLevel::Error))
+        if (e.find("events.jsonl") != std::string::npos) errors.push_back(e);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("cannot be written (only 25 of "), std::string::npos) << errors[0];
+
+    ServiceAnalyticsClient::NewProgressionEvent(ProgressionStatus::Complete, "1", 0);
+    const auto lines = WholeEventLines(file);
+    ASSERT_EQ(lines.size(), 4001u);
+    EXPECT_NE(lines.back().find(R"("status":"complete")"), std::string::npos) << lines.back();
+    EXPECT_EQ(ServiceAnalyticsClient::CountLines(file).notEvents, 0);
+}
+
+TEST(ServiceAnalyticsClientTest, ALineAnEarlierRunLeftUnfinishedIsCutOffBeforeTheNextEvent) {
+    test::TestWorld world;
+    const auto file = ServiceAnalyticsClient::EventsFile();
+    std::filesystem::create_directories(file.parent_path());
+    const struct {
+        const char* name;
+        std::string before;
+        std::string kept;
+    } cases[] = {
+        {"after whole lines", EarlierLines(2) + R"({"kind":"progr)", EarlierLines(2)},
+        {"nothing whole", R"({"kind":"progr)", ""},
+        {"a long unfinished line", EarlierLines(1) + std::string(10000, 'x'), EarlierLines(1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.before;
+        LogCapture capture;
+        ServiceAnalyticsClient::NewDesignEvent("shop_open");
+        const std::string text = testing_support::ReadAll(file);
+        EXPECT_EQ(text.substr(0, c.kept.size()), c.kept);
+        EXPECT_EQ(WholeEventLines(file).size(), static_cast<size_t>(std::count(c.kept.begin(), c.kept.end(), '\n')) + 1);
+        EXPECT_TRUE(capture.Has(LogLevel::Warning, "events.jsonl: its last line was unfinished"));
+    }
+}
+
+TEST(ServiceAnalyticsClientTest, AtEightMebibytesTheFileBecomesTheOlderOneAndANewOneBegins) {
+    test::TestWorld world;
+    const auto file = ServiceAnalyticsClient::EventsFile();
+    const auto older = ServiceAnalyticsClient::OlderEventsFile();
+    EXPECT_EQ(older, world.DataDir() / "analytics" / "events.1.jsonl");
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(older) << EarlierLines(3);  // the one before: it goes
+    const std::string line = EarlierLines(1);
+    std::string full;
+    while (full.size() + line.size() <= static_cast<size_t>(ServiceAnalyticsClient::ROTATE_BYTES) - 100)
+        full += line;
+    std::ofstream(file, std::ios::binary) << full;
+
+    // Less than 100 bytes of room: the event's line is longer, so the file turns over before it.
+    ServiceAnalyticsClient::NewDesignEvent("turns over");
+    EXPECT_EQ(testing_support::ReadAll(older), full);
+    const auto lines = WholeEventLines(file);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("turns over"), std::string::npos);
+    ServiceAnalyticsClient::NewDesignEvent("next");
+    EXPECT_EQ(WholeEventLines(file).size(), 2u) << "a small file grows as before";
+    EXPECT_EQ(ServiceAnalyticsClient::CountLines(older).events,
+              static_cast<int64_t>(full.size() / line.size()));
 }
 
 }  // namespace
