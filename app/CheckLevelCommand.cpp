@@ -45,7 +45,28 @@
 namespace app {
 namespace {
 
-constexpr const char* USAGE = "usage: scour check-level [N...]   (every level when none is named)";
+constexpr const char* HELP = R"(usage: scour check-level [N...]
+
+Checks the levels N (every level, 1 up to the last assets/levels/Level_N.json, when none is
+named) the way the game reads them: the level's script assets/levels/Level_N.json, the scene
+assets/scenes/Level_N.json and the room assets/Prefab/Enviroment/Level_N.json (--assets names
+another assets folder), and once the tool templates under assets/Prefab/Tool. It reports
+what would make a level break or impossible to finish:
+  - the four view cameras under "Level_N" (NormalCa, UpCa, LeftCa, DownCa), only NormalCa
+    active; no start-up, UI root or manager objects in the level's scene;
+  - the stains, flies and rubbish: how many the level's script cleans, their tags, layers,
+    colliders, bodies, textures and pictures;
+  - every place the level's script puts a tool at: seen by the view's camera, inside the room;
+  - positions finite and inside the room, no scale of 0, meshes with area, and every stain,
+    fly and piece of rubbish resting on something of the room (not inside it, not under
+    the floor).
+
+Each problem is one error line naming the file, the object and the rule. A level without
+one prints "Level_N: ok".
+
+Exit status: 0 when every level is ok; 1 when any error line was reported; 2 for a bad
+command line.
+)";
 constexpr const char* VIEWS[] = {"NormalCa", "UpCa", "LeftCa", "DownCa"};
 // Components a level scene must not hold: a second start-up, a second UI root, managers that would
 // destroy their whole object as duplicates.
@@ -314,14 +335,14 @@ int RunCheckLevelCommand(const std::vector<std::string>& args) {
     std::vector<int> levels;
     for (const std::string& a : args) {
         if (a == "--help" || a == "-h") {
-            std::cout << USAGE << "\n";
+            std::cout << HELP;
             return 0;
         }
         int n = 0;
         auto [p, ec] = std::from_chars(a.data(), a.data() + a.size(), n);
         if (ec != std::errc() || p != a.data() + a.size() || n < 1) {
-            std::cerr << "error: check-level: expected a level number (1 or more), got '" << a << "'\n"
-                      << USAGE << "\n";
+            std::cerr << "error: check-level: expected a level number (1 or more), got '" << a
+                      << "' (see scour check-level --help)\n";
             return 2;
         }
         levels.push_back(n);

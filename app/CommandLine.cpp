@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,17 +14,23 @@
 #include "app/Subcommands.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Paths.h"
+#include "game/launch/Launch.h"
 
 namespace app {
 namespace {
+
+// A usage error is one line that says where the options are told, never the whole help.
+int UsageError(const std::string& message) {
+    std::cerr << "error: " << message << " (see scour --help)\n";
+    return 2;
+}
 
 // Flags every command understands, taken out before a tool command sees its own arguments.
 bool ApplyGlobalFlag(const std::vector<std::string>& args, size_t& i, int& exitCode) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
         if (i + 1 >= args.size()) {
-            std::cerr << "error: " << a << " needs a value\n";
-            exitCode = 2;
+            exitCode = UsageError(a + " needs a value");
             return false;
         }
         out = args[++i];
@@ -33,8 +40,7 @@ bool ApplyGlobalFlag(const std::vector<std::string>& args, size_t& i, int& exitC
     if (a == "--log-format") {
         if (!value(v)) return true;
         if (v != "plain" && v != "pretty") {
-            std::cerr << "error: --log-format takes plain or pretty\n";
-            exitCode = 2;
+            exitCode = UsageError("--log-format takes plain or pretty");
         } else {
             engine::Log::SetFormat(v == "plain" ? engine::LogFormat::Plain : engine::LogFormat::Pretty);
         }
@@ -44,8 +50,7 @@ bool ApplyGlobalFlag(const std::vector<std::string>& args, size_t& i, int& exitC
         if (!value(v)) return true;
         engine::LogLevel level;
         if (!engine::Log::ParseLevel(v, level)) {
-            std::cerr << "error: --log-level takes debug, info, warning or error\n";
-            exitCode = 2;
+            exitCode = UsageError("--log-level takes debug, info, warning or error");
         } else {
             engine::Log::SetLevel(level);
         }
@@ -143,9 +148,8 @@ int RunCommandLine(int argc, char** argv) {
         if (takesValue) {
             ++i;
         } else if (!a.empty() && a[0] != '-') {
-            std::cerr << "error: unknown command '" << a
-                      << "' (the tools are tables, prefs, check-level and analytics)\n";
-            return 2;
+            return UsageError("unknown command '" + a +
+                              "': the tools are tables, prefs, check-level and analytics");
         }
     }
 
@@ -153,13 +157,21 @@ int RunCommandLine(int argc, char** argv) {
         "Scour: wipe the rooms clean.\n\nTools: scour tables [--as shop|sign|task|reward|look] FILE...   "
         "scour prefs list|get KEY|set KEY TYPE VALUE|reset   scour check-level [N...]   scour analytics",
         "scour"};
+    cli.footer("The game is saved in the data folder, here " + engine::Paths::DataDir().string() +
+               ".\nTo start fresh (level 1, no gold, default settings), delete or rename that folder, or "
+               "give --data-dir an empty one.");
     GameOptions o;
     std::string logFormat = "pretty", logLevel = "info", dataDir, assetsDir, window;
     cli.add_flag("--headless", o.headless, "run without window or sound");
-    cli.set_version_flag("--version", "scour " SCOUR_VERSION, "print the version and exit");
+    cli.set_version_flag("--version",
+                         fmt::format("scour {} ({} {})", SCOUR_VERSION, scour::Launch::FRAMEWORK,
+                                     scour::Launch::FRAMEWORK_VERSION),
+                         "print Scour's version and its framework's, and exit");
     cli.add_option("--frames", o.frames, "stop after N frames")->check(FrameCount());
     cli.add_option("--seconds", o.seconds, "stop after S seconds of game time")->check(GameSeconds());
-    cli.add_option("--data-dir", dataDir, "where preferences and local files go");
+    cli.add_option("--data-dir", dataDir,
+                   "where the saved game, preferences and local files go (default: $XDG_DATA_HOME/scour, "
+                   "else ~/.local/share/scour)");
     cli.add_option("--assets", assetsDir, "the packaged assets folder");
     cli.add_option("--window", window, "window size WxH (default 720x1280)");
     cli.add_option("--screenshot", o.screenshot,
@@ -187,8 +199,7 @@ int RunCommandLine(int argc, char** argv) {
         std::cout << e.what() << "\n";
         return 0;
     } catch (const CLI::ParseError& e) {
-        std::cerr << "error: " << e.what() << "\n\n" << cli.help();
-        return 2;
+        return UsageError(e.what());
     }
     engine::Log::SetFormat(logFormat == "plain" ? engine::LogFormat::Plain : engine::LogFormat::Pretty);
     engine::LogLevel level = engine::LogLevel::Info;
@@ -200,16 +211,14 @@ int RunCommandLine(int argc, char** argv) {
         int w = 0, h = 0;
         char x = 0;
         if (std::sscanf(window.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w <= 0 || h <= 0) {
-            std::cerr << "error: --window takes WIDTHxHEIGHT, for example 720x1280\n";
-            return 2;
+            return UsageError("--window takes WIDTHxHEIGHT, for example 720x1280");
         }
         o.width = w;
         o.height = h;
         o.windowSizeGiven = true;
     }
     if (o.headless && !o.screenshot.empty()) {
-        std::cerr << "error: --screenshot draws the window's frames: leave out --headless\n";
-        return 2;
+        return UsageError("--screenshot draws the window's frames: leave out --headless");
     }
     return RunGame(o);
 }

@@ -64,6 +64,9 @@ Notes for designers:
     as the default.
 )";
 
+// A usage error is one line ending with this, not the whole help.
+constexpr const char* kSeeHelp = " (see scour tables --help)";
+
 // Table text is the designers' own: never let a stray byte stop the output.
 std::string Dump(const ordered_json& j) {
     return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
@@ -195,8 +198,7 @@ int RunTablesCommand(const std::vector<std::string>& args) {
             return 0;
         } else if (a == "--as" || a == "--log-format" || a == "--log-level") {
             if (i + 1 >= args.size()) {
-                engine::Log::Error(fmt::format("tables: {} needs a value", a));
-                std::cerr << kUsage;
+                engine::Log::Error(fmt::format("tables: {} needs a value{}", a, kSeeHelp));
                 return 2;
             }
             if (a == "--as") as = args[i + 1];  // the log options are the caller's: ignored here
@@ -206,18 +208,17 @@ int RunTablesCommand(const std::vector<std::string>& args) {
         } else if (a.rfind("--log-format=", 0) == 0 || a.rfind("--log-level=", 0) == 0) {
             // handled by the caller
         } else {
-            engine::Log::Error(fmt::format("tables: unknown option {}", a));
-            std::cerr << kUsage;
+            engine::Log::Error(fmt::format("tables: unknown option {}{}", a, kSeeHelp));
             return 2;
         }
     }
     if (as && *as != "shop" && *as != "sign" && *as != "task" && *as != "reward" && *as != "look") {
-        engine::Log::Error(fmt::format("tables: --as takes shop, sign, task, reward or look, not {}", *as));
+        engine::Log::Error(
+            fmt::format("tables: --as takes shop, sign, task, reward or look, not {}{}", *as, kSeeHelp));
         return 2;
     }
     if (files.empty()) {
-        engine::Log::Error("tables: no table file given");
-        std::cerr << kUsage;
+        engine::Log::Error(fmt::format("tables: no table file given{}", kSeeHelp));
         return 2;
     }
 

@@ -3,6 +3,8 @@
 #include <clocale>
 #include <locale>
 
+#include <fmt/format.h>
+
 #include "engine/log/Log.h"
 #include "engine/platform/Screen.h"
 #include "game/core/CoDelegator.h"
@@ -29,7 +31,7 @@ void Launch::Awake() {
     // A second Launch (say, in a level scene) would run the whole start-up again.
     if (!KeepAsInstance()) return;
     engine::Log::Info(" Launch Awake Begin......");
-    engine::Log::Info(" ZephFrameWork Version:0.1.5");
+    engine::Log::Info(fmt::format(" {} Version:{}", FRAMEWORK, FRAMEWORK_VERSION));
     // Numbers and dates follow en-US everywhere: a decimal point, never a comma.
     std::setlocale(LC_ALL, "C");
     std::locale::global(std::locale::classic());

@@ -149,6 +149,21 @@ TEST(CheckLevel, ObjectsThatCannotBeSeenReachedOrCleanedAreReportedOncePerObject
     }
 }
 
+// check-level --help says what is checked, where the files are and what the exit status means.
+TEST(CheckLevel, HelpSaysWhatIsCheckedAndTheExitStatus) {
+    for (const char* flag : {"--help", "-h"}) {
+        auto r = RunScour({"check-level", flag});
+        EXPECT_EQ(r.exitCode, 0) << flag;
+        EXPECT_EQ(r.err, "");
+        for (const char* part :
+             {"usage: scour check-level [N...]\n", "assets/scenes/Level_N.json",
+              "assets/Prefab/Enviroment/Level_N.json", "--assets", "view cameras", "no scale of 0",
+              "meshes with area", "under\n    the floor", "\"Level_N: ok\"", "Exit status: 0 when every level is ok; 1",
+              "2 for a bad\ncommand line"})
+            EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+    }
+}
+
 TEST(CheckLevel, ABadLevelNumberOrAnUnknownCommandIsAUsageError) {
     for (const char* bad : {"0", "two", "-3"}) {
         auto r = RunScour({"check-level", bad});

@@ -38,13 +38,65 @@ TEST_F(CommandLine, HeadlessRunStartsWithTheBannerAndExitsZero) {
     for (const auto& l : lines) EXPECT_NE(l.rfind("error:", 0), 0u) << l;
 }
 
-TEST_F(CommandLine, UnknownFlagPrintsUsageAndExitsTwo) {
-    auto r = RunScour({"--headless", "--no-such-flag"});
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("--frames"), std::string::npos) << "the usage names the options";
+// A usage error is one line that points at the help, not the whole help.
+TEST_F(CommandLine, AUsageErrorIsOneLinePointingAtTheHelp) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    } cases[] = {
+        {{"--headless", "--no-such-flag"},
+         "error: The following argument was not expected: --no-such-flag (see scour --help)"},
+        {{"--window", "big"}, "error: --window takes WIDTHxHEIGHT, for example 720x1280 (see scour --help)"},
+        {{"--headless", "--screenshot", "x.png"},
+         "error: --screenshot draws the window's frames: leave out --headless (see scour --help)"},
+        {{"--log-level", "loud", "prefs", "list"},
+         "error: --log-level takes debug, info, warning or error (see scour --help)"},
+        {{"tables", "--bogus"}, "error: tables: unknown option --bogus (see scour tables --help)"},
+        {{"tables"}, "error: tables: no table file given (see scour tables --help)"},
+        {{"check-level", "two"},
+         "error: check-level: expected a level number (1 or more), got 'two' (see scour check-level --help)"},
+    };
+    for (const Case& c : cases) {
+        auto args = c.args;
+        args.insert(args.begin(), {"--log-format", "plain"});
+        auto r = RunScour(args);
+        EXPECT_EQ(r.exitCode, 2) << c.line;
+        EXPECT_EQ(r.ErrLines(), std::vector<std::string>{c.line});
+        EXPECT_EQ(r.out, "");
+    }
     auto help = RunScour({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--input"), std::string::npos);
+}
+
+// --help names the data folder where the game is saved (after $XDG_DATA_HOME, else under $HOME) and
+// how to start fresh.
+TEST_F(CommandLine, HelpNamesTheDataFolderAndHowToStartFresh) {
+    const std::string xdg = (dir / "xdg").string();
+    struct Case {
+        const char* xdg;  // null: unset
+        std::string folder;
+    } cases[] = {
+        {xdg.c_str(), (dir / "xdg" / "scour").string()},
+        {nullptr, (dir / "home" / ".local" / "share" / "scour").string()},
+        {"", (dir / "home" / ".local" / "share" / "scour").string()},
+    };
+    const std::string home = (dir / "home").string();
+    for (const Case& c : cases) {
+        testing_support::ProcessResult r;
+        {
+            testing_support::ScopedEnv h("HOME", home.c_str());
+            testing_support::ScopedEnv x("XDG_DATA_HOME", c.xdg);
+            r = RunScour({"--help"});
+        }
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_NE(r.out.find("The game is saved in the data folder, here " + c.folder + ".\n"), std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("To start fresh (level 1, no gold, default settings), delete or rename that "
+                             "folder, or give --data-dir an empty one."),
+                  std::string::npos);
+        EXPECT_NE(r.out.find("default: $XDG_DATA_HOME/scour, else ~/.local/share/scour"), std::string::npos);
+    }
 }
 
 TEST_F(CommandLine, MissingOrBrokenFirstSceneExitsOneNamingTheFile) {
@@ -128,10 +180,19 @@ TEST_F(CommandLine, ScriptedRunEndsWithItsScriptAndWaitStateGivesUpWithThree) {
     EXPECT_NE(r.err.find("wait-state Battle: gave up after 600 frames"), std::string::npos) << r.err;
 }
 
-TEST_F(CommandLine, VersionPrintsTheVersionAndExitsZero) {
+// --version names Scour's version and the framework's that the start-up banner shows.
+TEST_F(CommandLine, VersionNamesScourAndTheFrameworkOfTheBanner) {
+    auto args = Base();
+    args.insert(args.end(), {"--frames", "0"});
+    const auto lines = RunScour(args).ErrLines();
+    ASSERT_GE(lines.size(), 2u);
+    const std::string banner = "info:  ZephFrameWork Version:";
+    ASSERT_EQ(lines[1].rfind(banner, 0), 0u) << lines[1];
+    const std::string framework = lines[1].substr(banner.size());
+    ASSERT_FALSE(framework.empty());
     auto r = RunScour({"--version"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "scour " SCOUR_VERSION "\n");
+    EXPECT_EQ(r.out, "scour " SCOUR_VERSION " (ZephFrameWork " + framework + ")\n");
     EXPECT_EQ(r.err, "");
 }
 
@@ -159,7 +220,7 @@ TEST_F(CommandLine, BadNumbersSayWhatIsExpected) {
         args.insert(args.end(), {c.option, c.value});
         auto r = RunScour(args);
         EXPECT_EQ(r.exitCode, 2) << c.option << " " << c.value;
-        EXPECT_EQ(r.ErrLines().empty() ? "" : r.ErrLines()[0], std::string("error: ") + c.message);
+        EXPECT_EQ(r.ErrLines(), std::vector<std::string>{std::string("error: ") + c.message + " (see scour --help)"});
     }
     auto args = Base();
     args.insert(args.end(), {"--frames", "0", "--seconds", "0.5", "--seed", "4294967295"});

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -40,6 +41,31 @@ inline std::string ReadAll(const std::filesystem::path& p) {
     ss << in.rdbuf();
     return ss.str();
 }
+
+// Sets an environment variable (null: unsets it) for a scope, for the processes started inside it; the
+// value before comes back at the end.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name(name) {
+        if (const char* old = std::getenv(name)) before = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (before)
+            ::setenv(name.c_str(), before->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    std::string name;
+    std::optional<std::string> before;
+};
 
 // Runs the program with the arguments (each quoted for the shell).
 inline ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
