@@ -194,7 +194,9 @@ bool DesktopBackend::Poll() {
     while (SDL_PollEvent(&e)) HandleEvent(&e);
     if (script) {
         script->Step();
-        if (script->QuitRequested()) quit = true;
+        // A screenshot the script asked for just before its quit is taken when this frame is drawn: the
+        // run then ends at the next frame.
+        if (script->QuitRequested() && shots.empty()) quit = true;
     }
     if (!DrivePointer()) quit = true;
     return !quit;

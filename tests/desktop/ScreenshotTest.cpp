@@ -283,6 +283,32 @@ TEST_F(Screenshot, AnInputScriptDrivesTheWindowBuild) {
     EXPECT_EQ(p.h, 640);
 }
 
+// A script's screenshot is written when its frame is drawn, also when quit follows it at once.
+TEST_F(Screenshot, AScriptScreenshotDirectlyBeforeQuitIsWritten) {
+    const auto a = Shot("script-a.png"), b = Shot("script-b.png");
+    const std::string cases[] = {
+        "screenshot " + a.string() + "\nquit\n",
+        "wait 3\nscreenshot " + a.string() + "\nscreenshot " + b.string() + "\nquit\n",
+        "wait 2\nscreenshot " + a.string() + "\nquit\nwait 100\n",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        std::filesystem::remove(a);
+        std::filesystem::remove(b);
+        const auto script = folder.Write("shot.txt", text);
+        auto args = Base();
+        args.insert(args.end(), {"--input", script.string(), "--window", "360x640"});
+        auto r = RunScour(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        for (const auto& file : {a, b}) {
+            if (text.find(file.string()) == std::string::npos) continue;
+            EXPECT_NE(r.err.find("info: screenshot: " + file.string() + "\n"), std::string::npos) << r.err;
+            EXPECT_EQ(LoadPng(file).w, 360) << file;
+        }
+        EXPECT_EQ(r.err.find("ran 10"), std::string::npos) << "the run ends at the quit: " << r.err;
+    }
+}
+
 }  // namespace
 
 TEST_F(Screenshot, TheStartButtonClickedInTheWindowOpensTheLevel) {
