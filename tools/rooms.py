@@ -278,6 +278,10 @@ LEVEL_3 = {
         # The raised counter east of the aisle, top at y = 0.831.
         box("CounterBase", (-16.25, 0.0, 11.5), (-15.05, 0.791, 12.9), L3_COUNTER),
         box("CounterTop", (-16.3, 0.791, 11.45), (-15.05, 0.831, 12.9), L3_COUNTER_TOP),
+        # A raised lip along the top's two open edges: a piece swept on the counter stays on it (the mop
+        # keeps the counter's height in the Down view and could never reach one on the floor).
+        box("CounterLipWest", (-16.3, 0.831, 11.45), (-16.25, 0.911, 12.9), L3_COUNTER_TOP),
+        box("CounterLipSouth", (-16.25, 0.831, 11.45), (-15.05, 0.911, 11.5), L3_COUNTER_TOP),
         # The low mat in front of the counter.
         box("Mat", (-16.1, 0.0, 10.7), (-15.2, 0.08, 11.42), L3_MAT),
         # The person: a capsule body (1.35 tall, facing south) and a round head.
@@ -320,11 +324,12 @@ LEVEL_3 = {
         # Down view: a puddle on the mat in front of the counter; only soaked and wiped in that view.
         ("DownCa", "Mat", "GroundBlood", (-15.65, 0.0815, 11.07), "up", 0.6, 0.6, "splash", 0.7),
     ],
-    # On the counter top, north of the shovel's mouth (it faces west, the handle towards the east wall):
-    # the mop, which keeps its height over the counter, sweeps them south into the pan.
+    # On the counter top, just west of the shovel's mouth (it faces west, the handle towards the east
+    # wall): the mop, which keeps its height over the counter and lies with its head's long side along
+    # z, sweeps them east into the pan with that side.
     "rubbish": [
-        ("DownCa", "Cup", (-15.87, 0.831, 12.45), 0.0),
-        ("DownCa", "Peel", (-15.92, 0.831, 12.62), 30.0),
+        ("DownCa", "Cup", (-16.16, 0.831, 11.87), 0.0),
+        ("DownCa", "Peel", (-16.17, 0.831, 12.03), 30.0),
     ],
 }
 
@@ -526,6 +531,48 @@ def check(report=False):
                 problems.append(line + ": outside the frame")
             if need != "front" and hidden:
                 problems.append(line + f": hidden behind {hidden}")
+        problems += raised_rubbish_problems(n, level)
+    return problems
+
+
+# A piece of rubbish on a raised top is swept there by a mop held at the top's height: one pushed over an
+# open edge would lie on the floor below, where no tool could reach it, and the level could not be won.
+# So every edge of such a top is closed by a wall or a lip at least LIP_HEIGHT above it, along its whole
+# length.
+LIP_HEIGHT = 0.05
+
+
+def part_box(part):
+    lo = tuple(c - s / 2 for c, s in zip(part["centre"], part["size"]))
+    hi = tuple(c + s / 2 for c, s in zip(part["centre"], part["size"]))
+    return lo, hi
+
+
+def raised_rubbish_problems(n, level, eps=1e-3):
+    problems = []
+    boxes = [(part["name"], *part_box(part)) for part in level["parts"]]
+    for view, name, spot, _turn in level.get("rubbish", []):
+        if spot[1] < 0.01:
+            continue  # on the floor, inside the room's walls
+        under = [b for b in boxes if abs(b[2][1] - spot[1]) < eps and
+                 b[1][0] < spot[0] < b[2][0] and b[1][2] < spot[2] < b[2][2]]
+        if not under:
+            problems.append(f"Level_{n} {view} {name}: nothing under it at {spot}")
+            continue
+        top, lo, hi = under[0]
+        # Each edge: the axis it runs along (a), the other axis (o) and where it lies on that.
+        for edge, a, o, at in (("west", 2, 0, lo[0]), ("east", 2, 0, hi[0]),
+                               ("south", 0, 2, lo[2]), ("north", 0, 2, hi[2])):
+            spans = sorted((max(b[1][a], lo[a]), min(b[2][a], hi[a])) for b in boxes
+                           if b[1][o] <= at + eps and b[2][o] >= at - eps
+                           and b[1][1] <= hi[1] + eps and b[2][1] >= hi[1] + LIP_HEIGHT)
+            reach = lo[a]
+            for s0, s1 in spans:
+                if s0 <= reach + eps:
+                    reach = max(reach, s1)
+            if reach < hi[a] - eps:
+                problems.append(f"Level_{n} {view} {name}: the {edge} edge of {top} is open from "
+                                f"{reach:.3f} (a piece swept over it falls where nothing reaches it)")
     return problems
 
 

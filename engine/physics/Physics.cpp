@@ -3,6 +3,7 @@
 #include "engine/base/RuntimeContext.h"
 #include "engine/log/Assert.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -29,7 +30,9 @@ void Physics::Shutdown() {
 }
 
 void Physics::Step(FramePhase phase, float delta) {
-    if (phase == FramePhase::FixedStep && scene) scene->Step(delta);
+    if (phase != FramePhase::FixedStep || !scene) return;
+    const double span = Time::FixedStepSpan();
+    scene->Step(delta, span > delta ? static_cast<float>(delta / span) : 1.0f);
 }
 
 void Physics::OnComponentEvent(Component& component, ComponentEvent event) {

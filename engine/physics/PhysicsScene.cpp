@@ -493,7 +493,10 @@ void PhysicsScene::Assemble(BodyEntry& b) {
 void PhysicsScene::ApplyBody(BodyEntry& b) {
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
-    const bool kinematic = rb.isKinematic;
+    // A body frozen on every axis moves only where code puts it: the simulation takes it as kinematic,
+    // so the solver sees the speed it is moved at and it pushes what it meets. As a dynamic body the
+    // solver would see it standing still, and it would shove only by undoing the overlap it made.
+    const bool kinematic = rb.isKinematic || (rb.Constraints() & FreezeAll) == FreezeAll;
     // The world files dynamic and kinematic bodies apart: a body that changes kind is filed again.
     const bool refile = b.inWorld && kinematic != b.owner.kinematic;
     if (refile) world->removeRigidBody(&body);
@@ -543,7 +546,7 @@ void PhysicsScene::ApplyBody(BodyEntry& b) {
 
 // ---------------------------------------------------------------- the step
 
-void PhysicsScene::SyncFromTransforms() {
+void PhysicsScene::SyncFromTransforms(float share) {
     std::vector<ColliderEntry*> reshape;
     for (auto& bp : bodies) {
         BodyEntry& b = *bp;
@@ -557,10 +560,23 @@ void PhysicsScene::SyncFromTransforms() {
             world->addRigidBody(b.body.get(), solid ? btBroadphaseProxy::DefaultFilter : 0,
                                 solid ? btBroadphaseProxy::AllFilter : 0);
         }
-        if (t.ChangeCount() != b.seen) {
+        if (t.ChangeCount() != b.seen || b.behind) {
             b.seen = t.ChangeCount();
-            const btTransform pose = Pose(t.Position(), t.Rotation());
+            btTransform pose = Pose(t.Position(), t.Rotation());
             if (b.owner.kinematic) {
+                // Code moved it over the whole time since the last step, which may be more or less than
+                // one step (frames and steps do not line up): this step takes it its share of the way,
+                // so the solver sees the speed it was really moved at, and the rest is for the next step.
+                if (share < 1.0f) {
+                    const btTransform& at = b.body->getWorldTransform();
+                    const btTransform target = pose;
+                    pose.setOrigin(at.getOrigin().lerp(target.getOrigin(), share));
+                    pose.setRotation(at.getRotation().slerp(target.getRotation(), share));
+                    b.behind = (target.getOrigin() - pose.getOrigin()).length2() > 1e-12f ||
+                               target.getRotation().angleShortestPath(pose.getRotation()) > 1e-6f;
+                } else {
+                    b.behind = false;
+                }
                 b.motion->setWorldTransform(pose);  // read by the step, which works out its velocity
                 b.body->setWorldTransform(pose);
             } else {
@@ -635,10 +651,10 @@ void PhysicsScene::WriteBack() {
     }
 }
 
-void PhysicsScene::Step(float dt) {
+void PhysicsScene::Step(float dt, float share) {
     FlushExits();
     Settle();
-    SyncFromTransforms();
+    SyncFromTransforms(std::clamp(share, 0.0f, 1.0f));
     // An empty world (menus, the loading window) costs Bullet a whole solver pass for nothing.
     if (world->getNumCollisionObjects() > 0) world->stepSimulation(dt, 0, dt);
     WriteBack();

@@ -79,6 +79,7 @@ struct BodyEntry {
     bool dirty = true;  // its shape must be assembled again
     bool inWorld = false;
     bool single = false;  // the one part's shape is the body's shape
+    bool behind = false;  // kinematic: the last step left it short of where its transform is
 };
 
 // A trigger contact between two colliders (`a` the trigger).
@@ -100,7 +101,9 @@ class PhysicsScene {
     PhysicsScene();
     ~PhysicsScene();
 
-    void Step(float dt);
+    // One fixed step of `dt`. `share` is the part of what code moved since the last step that this step
+    // covers: dt over the time from the last step to the end of the frame (1 when they end together).
+    void Step(float dt, float share = 1.0f);
     void OnEvent(Component& c, ComponentEvent e);
     void FlushExits();
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
@@ -138,7 +141,7 @@ class PhysicsScene {
     void RemoveStandalone(ColliderEntry& e);
     void Assemble(BodyEntry& b);
     btTransform PartPose(const ColliderEntry& e, const BodyEntry& b) const;
-    void SyncFromTransforms();
+    void SyncFromTransforms(float share);
     void PlaceStandalone(ColliderEntry& e);
     void WriteBack();
     void FindContacts();

@@ -2,7 +2,8 @@
 // A body that physics moves: gravity, velocity, collisions with other colliders. Its shape is made of
 // the colliders on its object and on the children that have no body of their own. A kinematic body is
 // moved by code (set its transform) and pushes dynamic bodies out of its way; a dynamic body's
-// transform follows the simulation, and setting it by code moves the body there.
+// transform follows the simulation, and setting it by code moves the body there. A body frozen on every
+// axis (FreezeAll) can only be moved by code, and moves and pushes like a kinematic one.
 //
 //   {"type": "Rigidbody", "mass": 1, "useGravity": true, "isKinematic": false, "drag": 0,
 //    "angularDrag": 0.05, "freezePositionY": true, "freezeRotationX": true, ...}

@@ -143,6 +143,7 @@ void Runtime::Step(float unscaledDelta) {
     context.routines->ResumeReady();
     fixedAccumulator += Time::DeltaTime();
     while (fixedAccumulator + 1e-7 >= Time::FIXED_DELTA) {
+        Time::BeginFixedStep(fixedAccumulator);
         fixedAccumulator -= Time::FIXED_DELTA;
         RunPhase(FramePhase::FixedStep, Time::FIXED_DELTA);
     }

@@ -13,6 +13,7 @@ struct TimeState {
     double seconds = 0;
     double unscaledSeconds = 0;
     int64_t frames = 0;
+    double fixedSpan = 0;
 };
 
 class Time {
@@ -28,9 +29,15 @@ class Time {
     // Frames begun since start: 0 before the first frame, 1 during the first.
     static int64_t FrameCount() { return S().frames; }
     static constexpr float FIXED_DELTA = 0.02f;
+    // During a fixed step: the game time from the end of the previous fixed step to the end of this
+    // frame; the step covers the first FIXED_DELTA of it (frames and steps do not line up: at 60 frames a
+    // second one frame in six has no step). What code moved this frame, it moved over all of that time.
+    static double FixedStepSpan() { return S().fixedSpan; }
 
     // Called by the frame loop at the start of every frame.
     static void BeginFrame(float unscaledDeltaSeconds);
+    // Called by the frame loop before each fixed step.
+    static void BeginFixedStep(double span) { S().fixedSpan = span; }
 
   private:
     static TimeState& S() { return *Ctx().time; }

@@ -70,4 +70,40 @@ TEST(AutoplayLevels, TheBuiltInPlayerWinsAllThreeLevelsInTurn) {
     EXPECT_EQ(logLevel.out, "4\n");
 }
 
+// Frames come 60 a second and the physics steps 50: which frame of six goes without a step depends on
+// when the level began. START pressed 0 to 15 frames after the title opens covers every such phase
+// (and more than one way the level's timers fall against them); the built-in player wins each time.
+class AutoplayStartFrame : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplayStartFrame, TheBuiltInPlayerWinsTheLevelWhicheverFrameStartIsPressedOn) {
+    const int level = GetParam();
+    const std::filesystem::path assets = std::filesystem::path(SCOUR_SOURCE_DIR) / "assets";
+    for (int offset = 0; offset < 16; ++offset) {
+        SCOPED_TRACE("level " + std::to_string(level) + ", START " + std::to_string(offset) +
+                     " frames after the title opens");
+        testing_support::TempFolder dir;
+        const std::string data = (dir / "data").string();
+        auto set = RunScour({"--data-dir", data, "prefs", "set", "level", "int", std::to_string(level)});
+        ASSERT_EQ(set.exitCode, 0) << set.err;
+        const auto script = dir.Write("start.txt", "wait-state Main\nwait " + std::to_string(offset) +
+                                                       "\nclick-ui btnStart\n");
+        auto r = RunScour({"--headless", "--autoplay", "--seconds", "200", "--input", script.string(),
+                           "--log-format", "plain", "--data-dir", data, "--assets", assets.string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        bool won = false;
+        for (const auto& l : r.ErrLines()) {
+            EXPECT_NE(l.rfind("error:", 0), 0u) << l;
+            won = won || l == "info: autoplay: won 1 level(s)";
+        }
+        EXPECT_TRUE(won) << r.err;
+        auto next = RunScour({"--data-dir", data, "prefs", "get", "level"});
+        EXPECT_EQ(next.out, std::to_string(level % 3 + 1) + "\n") << "the won level moves the game on";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutoplayStartFrame, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
+
 }  // namespace

@@ -276,6 +276,43 @@ TEST_F(PhysicsTest, AMopHeldByCodePushesACrateIntoTheBin) {
     for (const auto& h : binHears->heard) EXPECT_EQ(h.find("Mop"), std::string::npos) << h;
 }
 
+TEST_F(PhysicsTest, AMopMovedByCodeEachFramePushesALightPieceAheadOfItWhereverTheStepsFall) {
+    // Frames of 1/60 s against fixed steps of 0.02 s: five steps in six frames, one frame without a step.
+    // The hand moves the mop head 1 cm a frame (0.6 m/s) into a carton of 50 g on the floor. Whichever
+    // frame the stepless one is, the carton goes ahead of the head at the head's speed: it is never left
+    // inside the head, never lifted onto it, and every phase ends the same.
+    constexpr float FRAME = 1.0f / 60.0f;
+    constexpr float GAP = 0.05f + 0.035f;  // the head's half thickness and the carton's
+    std::vector<float> ends;
+    for (int phase = 0; phase < 6; ++phase) {
+        SCOPED_TRACE("phase " + std::to_string(phase));
+        GameObject* floor = Floor();
+        GameObject* carton = Make("Carton", Vec3(0, 0.05f, 0));
+        Box(carton, Vec3(0.07f, 0.1f, 0.07f));
+        Body(carton)->mass = 0.05f;
+        GameObject* head = Make("MopHead", Vec3(-0.2f, 0.06f, 0));
+        Box(head, Vec3(0.1f, 0.12f, 0.5f));
+        Body(head)->SetConstraints(FreezeAll);
+        for (int i = 0; i < 30 + phase; ++i) FrameLoop::Step(FRAME);  // settle, then shift the beat
+        float worstGap = 1, highest = 0;
+        for (int i = 1; i <= 60; ++i) {
+            head->GetTransform().SetPosition(Vec3(-0.2f + 0.01f * static_cast<float>(i), 0.06f, 0));
+            FrameLoop::Step(FRAME);
+            const Vec3 c = carton->GetTransform().Position();
+            if (i > 20) worstGap = std::min(worstGap, c.x - head->GetTransform().Position().x);
+            highest = std::max(highest, c.y - 0.05f);
+        }
+        EXPECT_GT(worstGap, GAP - 0.012f) << "the carton stays ahead of the head";
+        EXPECT_LT(highest, 0.01f) << "the carton stays on the floor";
+        ends.push_back(carton->GetTransform().Position().x);
+        DestroyImmediate(head);
+        DestroyImmediate(carton);
+        DestroyImmediate(floor);
+        FrameLoop::Step(FRAME);
+    }
+    for (float e : ends) EXPECT_NEAR(e, ends.front(), 0.01f) << "the same push whatever the phase";
+}
+
 TEST_F(PhysicsTest, TriggerCallbacksThatFailAreLoggedAndTheOthersStillRun) {
     GameObject* zone = Make("Zone", Vec3(0, 0, 0));
     Box(zone, Vec3(2, 2, 2), true);
