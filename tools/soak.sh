@@ -3,16 +3,22 @@
 # one headless process. Passes when no error line was logged and the resident memory after the last
 # cycle is within 10 % of that after cycle 3. Run from the repository root after a build:
 #
-#   tools/soak.sh [CYCLES] [SCOUR]        SCOUR defaults to build/app/scour
+#   tools/soak.sh [CYCLES] [SCOUR] [SEED]   SCOUR defaults to build/app/scour; SEED seeds the game's
+#                                           random generator (unseeded without it)
+#
+# The long run, 100 cycles (300 levels) for each of five seeds:
+#   for s in 1 2 3 4 5; do tools/soak.sh 100 build/app/scour $s || break; done
 set -euo pipefail
 cycles=${1:-30}
 scour=${2:-build/app/scour}
+seed=()
+if [ -n "${3:-}" ]; then seed=(--seed "$3"); fi
 if [ "$cycles" -lt 4 ]; then echo "soak: at least 4 cycles" >&2; exit 2; fi
 data=$(mktemp -d)
 log=$(mktemp)
 trap 'rm -rf "$data" "$log"' EXIT
 start=$(date +%s.%N)
-"$scour" --headless --autoplay-levels $((cycles * 3)) --log-format plain --log-level debug \
+"$scour" --headless --autoplay-levels $((cycles * 3)) "${seed[@]}" --log-format plain --log-level debug \
   --data-dir "$data" 2>"$log" >/dev/null || { echo "soak: the run failed" >&2; grep '^error:' "$log" >&2; exit 1; }
 end=$(date +%s.%N)
 errors=$(grep -c '^error:' "$log" || true)
