@@ -183,6 +183,9 @@ int RunCommandLine(int argc, char** argv) {
         cli.add_option("--autoplay-levels", o.autoplayLevels,
                        "let the built-in player win N levels in turn before the run ends (--autoplay: 1)")
             ->check(CLI::Range(1, 1000000));
+    cli.add_flag("--fast", o.fast,
+                 "with --headless and no --frames, --seconds, --input or --autoplay: run as fast as it goes "
+                 "instead of 60 frames a second");
     cli.add_option("--seed", o.seed, "seed the game's random generator")->check(Seed());
     cli.add_option("--trace", o.traceFile, "write one JSON line per message, state, window and scene event");
     cli.add_option("--log-format", logFormat, "plain: every line is exactly <level>: <message>")

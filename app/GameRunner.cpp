@@ -2,10 +2,12 @@
 
 #include <errno.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -139,6 +141,12 @@ int RunGame(const GameOptions& o) {
         return *failed;
 
     StopSignals signals;
+    // An endless headless run keeps to a frame's time a frame (60 a second), not a whole core; it does not
+    // hurry to catch up after a slow frame. --fast, and every run that ends by itself, go as fast as they go.
+    const bool paced = session.Endless() && !o.fast;
+    const auto frameTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(engine::HeadlessBackend::FRAME_DELTA));
+    auto nextFrame = std::chrono::steady_clock::now();
     while (true) {
         if (stopSignal) {
             engine::Log::Info(stopSignal == SIGINT ? "interrupted (SIGINT): stopping"
@@ -147,6 +155,14 @@ int RunGame(const GameOptions& o) {
         }
         if (!session.RunFrame()) break;
         if (audio && session.Frames() == 1) audio->WaitUntilOpen();  // its info line, early in the log
+        if (paced) {
+            nextFrame += frameTime;
+            const auto now = std::chrono::steady_clock::now();
+            if (nextFrame < now)
+                nextFrame = now;
+            else
+                std::this_thread::sleep_until(nextFrame);
+        }
     }
     const int stoppedBy = stopSignal;
     int code = session.End();

@@ -18,6 +18,7 @@ struct GameOptions {
     std::string screenshot;        // --screenshot: the last frame as PNG when the run ends
     bool autoplay = false;         // --autoplay: the built-in player plays (and wins) the stored level
     int autoplayLevels = 1;        // --autoplay-levels: how many levels it wins before the run ends
+    bool fast = false;             // --fast: an endless headless run is not held to 60 frames a second
 };
 
 // Loads the first scene and runs frames until a limit, the script or the window ends the run.

@@ -71,8 +71,12 @@ std::optional<int> GameSession::Begin(engine::Backend& backend, engine::InputScr
         backend.SetPointerDriver([this] { return player->Step(); });
     }
     engine::Runtime::Current().SetBackend(&backend);
-    if (!limit && !script && !window && !o.seconds && !player)
-        engine::Log::Info("no --frames or --seconds: running until interrupted (Ctrl+C)");
+    endless = !limit && !script && !window && !o.seconds && !player;
+    if (endless)
+        engine::Log::Info(o.fast ? "no --frames or --seconds: running until interrupted (Ctrl+C), as fast as "
+                                   "it goes (--fast)"
+                                 : "no --frames or --seconds: running until interrupted (Ctrl+C), at 60 "
+                                   "frames a second");
     return std::nullopt;
 }
 

@@ -46,6 +46,8 @@ class GameSession {
     int End();
 
     int64_t Frames() const { return frames; }
+    // A headless run with no frame or time limit, script or player: it ends only when interrupted.
+    bool Endless() const { return endless; }
 
   private:
     GameOptions o;
@@ -55,6 +57,7 @@ class GameSession {
     std::optional<int64_t> limit;
     std::unique_ptr<scour::AutoPlayer> player;
     int64_t frames = 0;
+    bool endless = false;
     bool ended = false;
 };
 

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "tests/support/RunProcess.h"
 #include "tests/support/TempFolder.h"
@@ -272,7 +273,8 @@ TEST_F(CommandLine, EndlessRunSaysSoAndStopsCleanlyOnSigintAndSigterm) {
         auto lines = r.ErrLines();
         ASSERT_GE(lines.size(), 4u) << r.err;
         EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                             "info: no --frames or --seconds: running until interrupted (Ctrl+C)"),
+                             "info: no --frames or --seconds: running until interrupted (Ctrl+C), at 60 frames "
+                             "a second"),
                   1);
         EXPECT_EQ(lines[lines.size() - 3], c.line);
         const std::string& ran = lines[lines.size() - 2];
@@ -280,6 +282,38 @@ TEST_F(CommandLine, EndlessRunSaysSoAndStopsCleanlyOnSigintAndSigterm) {
         EXPECT_NE(ran.find(" s of game time"), std::string::npos) << ran;
         // The title was showing: nothing is lost.
         EXPECT_EQ(lines.back(), std::string(c.last) + "everything is saved");
+    }
+}
+
+// An endless headless run keeps to 60 frames a second of real time, not a whole core; --fast lets it
+// go as fast as it goes. (Only the upper bound of the paced run is held to: a busy machine runs fewer.)
+TEST_F(CommandLine, AnEndlessRunKeepsToSixtyFramesASecondUnlessFast) {
+    auto framesRan = [](const std::string& err) -> long long {
+        const auto at = err.rfind("info: ran ");
+        return at == std::string::npos ? -1 : std::atoll(err.c_str() + at + 10);
+    };
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "--fast" : "paced");
+        auto args = Base();
+        if (fast) args.push_back("--fast");
+        const auto start = std::chrono::steady_clock::now();
+        testing_support::RunningScour run(args);
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(run.WaitForErr(fast ? "as fast as it goes (--fast)" : "at 60 frames a second",
+                                   std::chrono::seconds(30)))
+            << run.Err();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        run.Signal(SIGINT);
+        auto r = run.Finish(std::chrono::seconds(30));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(r.exitCode, 130) << r.err;
+        const long long frames = framesRan(r.err);
+        ASSERT_GE(frames, 0) << r.err;
+        const long long paced = static_cast<long long>(seconds * 60.0) + 10;  // whole run, start-up included
+        if (fast)
+            EXPECT_GT(frames, paced) << "took " << seconds << " s";
+        else
+            EXPECT_LE(frames, paced) << "took " << seconds << " s";
     }
 }
 
