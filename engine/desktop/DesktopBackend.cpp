@@ -147,35 +147,27 @@ void DesktopBackend::HandleEvent(const void* raw) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPaused(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPaused(false);
             break;
+        // The mouse events SDL makes up from touches are left out: the fingers come on their own.
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || primaryFinger)
-                break;
-            mouseHeld = true;
-            Input::PointerDown(fromMouse(e.button.x, e.button.y));
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            pointer.MouseDown(fromMouse(e.button.x, e.button.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld)
-                break;
-            mouseHeld = false;
-            Input::PointerUp(fromMouse(e.button.x, e.button.y));
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            pointer.MouseUp(fromMouse(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || primaryFinger) break;
-            Input::PointerMove(fromMouse(e.motion.x, e.motion.y));
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            pointer.MouseMove(fromMouse(e.motion.x, e.motion.y));
             break;
         case SDL_FINGERDOWN:
-            if (primaryFinger || mouseHeld) break;
-            primaryFinger = static_cast<int64_t>(e.tfinger.fingerId);
-            Input::PointerDown(fromFinger(e.tfinger.x, e.tfinger.y));
+            pointer.FingerDown(static_cast<int64_t>(e.tfinger.fingerId), fromFinger(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERMOTION:
-            if (primaryFinger != static_cast<int64_t>(e.tfinger.fingerId)) break;
-            Input::PointerMove(fromFinger(e.tfinger.x, e.tfinger.y));
+            pointer.FingerMove(static_cast<int64_t>(e.tfinger.fingerId), fromFinger(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERUP:
-            if (primaryFinger != static_cast<int64_t>(e.tfinger.fingerId)) break;
-            primaryFinger.reset();
-            Input::PointerUp(fromFinger(e.tfinger.x, e.tfinger.y));
+            pointer.FingerUp(static_cast<int64_t>(e.tfinger.fingerId), fromFinger(e.tfinger.x, e.tfinger.y));
             break;
         default:
             break;
@@ -248,15 +240,12 @@ bool DesktopBackend::SaveLastFrame(const std::filesystem::path& file, std::strin
 }
 
 void DesktopBackend::SetPaused(bool value) {
-    if (paused == value) return;
-    paused = value;
-    // Lost and regained within one poll cancel out.
-    pauseChange = pauseChange && *pauseChange != value ? std::nullopt : std::optional<bool>(value);
+    if (!pause.Set(value)) return;
     Log::Debug(value ? "window: focus lost, the game pauses" : "window: focus gained, the game resumes");
 }
 
 std::optional<bool> DesktopBackend::TakePauseChange() {
-    return std::exchange(pauseChange, std::nullopt);
+    return pause.Take();
 }
 
 }  // namespace engine

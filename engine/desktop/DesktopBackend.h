@@ -23,6 +23,7 @@
 
 #include "engine/input/InputScript.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/PrimaryPointer.h"
 
 namespace engine {
 
@@ -76,8 +77,7 @@ class DesktopBackend : public Backend {
     void HandleEvent(const void* sdlEvent);
     void SetPaused(bool value);
 
-    bool paused = false;
-    std::optional<bool> pauseChange;  // not yet taken by the frame
+    PauseLatch pause;
 
     struct Window;
     std::unique_ptr<Window> window;
@@ -89,8 +89,7 @@ class DesktopBackend : public Backend {
     int pixelWidth = 0, pixelHeight = 0;
     float pixelsPerPointX = 1.0f, pixelsPerPointY = 1.0f;
     bool quit = false;
-    bool mouseHeld = false;
-    std::optional<int64_t> primaryFinger;  // the finger that drives the pointer while it is down
+    PrimaryPointer pointer;
     uint64_t lastCounter = 0;
     float delta = 1.0f / 60.0f;
 };
