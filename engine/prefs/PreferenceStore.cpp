@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -292,6 +293,12 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& why) {
     sqlite3_extended_result_codes(db, 1);
     // The game opens its store in a frame; a command-line reader may wait longer.
     sqlite3_busy_timeout(db, readOnly ? kSaveWaitMs : kWriteWaitMs);
+#ifdef __EMSCRIPTEN__
+    // The browser's files have no shared memory for the WAL's index: this one connection holds the
+    // file alone, and the index lives in its own memory.
+    rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+#endif
     // Until the file has passed the checks, closing must leave it and its journal as they are (no
     // checkpoint into a damaged file, no deleting its -wal), so that they are moved aside intact.
     SetKeepOnClose(db, true);

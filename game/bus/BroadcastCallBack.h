@@ -80,6 +80,7 @@ class BroadcastCallBack {
 };
 
 static_assert(std::is_trivially_copyable_v<BroadcastCallBack>);
-static_assert(sizeof(BroadcastCallBack) <= 3 * sizeof(void*));
+// Two words and the handle, nothing more (three words on a 64-bit machine).
+static_assert(sizeof(BroadcastCallBack) <= 2 * sizeof(void*) + sizeof(engine::ObjectHandle));
 
 }  // namespace scour
