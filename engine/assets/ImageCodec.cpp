@@ -1,8 +1,12 @@
 #include "engine/assets/ImageCodec.h"
 
+#ifdef __EMSCRIPTEN__
+#include <stb_image.h>
+#else
 #include <jpeglib.h>
 #include <jerror.h>
 #include <png.h>
+#endif
 #include <stb_image_write.h>
 
 #include <climits>
@@ -38,6 +42,44 @@ std::string MakeRoom(DecodedImage& out, uint64_t w, uint64_t h) {
     return {};
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser build decodes through stb_image (libpng and libjpeg-turbo are not built for it), with
+// the same size limits taken before any pixel memory.
+bool DecodeStb(std::span<const uint8_t> bytes, DecodedImage& out, std::string& why) {
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        why = "picture file too large";
+        return false;
+    }
+    const int size = static_cast<int>(bytes.size());
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &n)) {
+        why = stbi_failure_reason() ? stbi_failure_reason() : "cannot be decoded";
+        return false;
+    }
+    why = MakeRoom(out, static_cast<uint64_t>(w), static_cast<uint64_t>(h));
+    if (!why.empty()) return false;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &w, &h, &n, 4);
+    if (!pixels) {
+        why = stbi_failure_reason() ? stbi_failure_reason() : "cannot be decoded";
+        return false;
+    }
+    // The bottom row first, as textures keep them.
+    const size_t stride = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&out.rgba[static_cast<size_t>(h - 1 - y) * stride], pixels + static_cast<size_t>(y) * stride,
+                    stride);
+    stbi_image_free(pixels);
+    out.width = w;
+    out.height = h;
+    return true;
+}
+bool DecodePng(std::span<const uint8_t> bytes, DecodedImage& out, std::string& why) {
+    return DecodeStb(bytes, out, why);
+}
+bool DecodeJpg(std::span<const uint8_t> bytes, DecodedImage& out, std::string& why) {
+    return DecodeStb(bytes, out, why);
+}
+#else
 bool DecodePng(std::span<const uint8_t> bytes, DecodedImage& out, std::string& why) {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -144,6 +186,8 @@ bool DecodeJpg(std::span<const uint8_t> bytes, DecodedImage& out, std::string& w
     out.height = static_cast<int>(h);
     return true;
 }
+
+#endif
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
-// PNG and JPG pictures to and from RGBA bytes. Decoding goes through libpng and libjpeg-turbo; encoding
+// PNG and JPG pictures to and from RGBA bytes. Decoding goes through libpng and libjpeg-turbo (stb_image
+// in the browser build, where those are not built); encoding
 // PNG through stb_image_write (main thread only: it sets stb's global flip flag for its call).
 // Pixels here are in texture order, bottom row first; files keep the top row first.
 #include <cstdint>
