@@ -7,15 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "engine/log/Log.h"
-#include "engine/runtime/Runtime.h"
+#include "fuzzers/FuzzCheck.h"
+#include "fuzzers/QuietRuntime.h"
 #include "game/tables/D2TableMgr.h"
 #include "game/tables/RefLook.h"
 #include "game/tables/RefReward.h"
 #include "game/tables/RefShop.h"
 #include "game/tables/RefSign.h"
 #include "game/tables/RefTask.h"
-#include "fuzzers/FuzzCheck.h"
 #include "game/tables/TaskType.h"
 
 namespace {
@@ -61,10 +60,7 @@ void CheckTable(const TableMap& table) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static engine::Runtime* runtime = new engine::Runtime;  // for the whole run
-    (void)runtime;
-    // Above every level: the parser still formats its lines, nothing is written.
-    engine::Log::SetLevel(static_cast<engine::LogLevel>(static_cast<int>(engine::LogLevel::Error) + 1));
+    StartQuietRuntime();
     return 0;
 }
 

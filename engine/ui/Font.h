@@ -1,10 +1,13 @@
 #pragma once
 // The UI's font: DejaVu Sans through stb_truetype, baked at 64 px into an atlas picture (Latin-1
 // characters; others show as '?'); without the font file, stb_easy_font's bitmap lines (ASCII).
+// The file is checked before stb reads it (TrueTypeCheck): a damaged one is the bitmap font too.
 // Backend-neutral: the atlas is a Texture2D like any other (white, alpha = coverage, row 0 at the top of
 // the bitmap), drawn mipmapped so smaller text reads well.
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/assets/Texture2D.h"
@@ -24,8 +27,14 @@ class Font {
         float xoff = 0, yoff = 0, xadvance = 0;
     };
 
-    // A font file that cannot be read is one warning line; the font is then the bitmap one.
+    // Font files larger than this are not read: DejaVu Sans is 0.7 MB.
+    static constexpr uintmax_t MAX_FILE_BYTES = uintmax_t{64} << 20;
+
+    // A font file that is missing or cannot be read is one warning line, one that is damaged (or not a
+    // TrueType font) one error line naming it and what is wrong; the font is then the bitmap one.
     explicit Font(const std::string& fontFile);
+    // The same from a font file's bytes; `name` names it in the error line.
+    Font(std::span<const uint8_t> ttf, const std::string& name);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -37,6 +46,8 @@ class Font {
     float LineHeight() const { return lineHeight; }  // at BAKE_PIXELS
 
   private:
+    void Bake(std::span<const uint8_t> ttf, const std::string& name);
+
     std::array<Glyph, CHAR_COUNT> glyphs{};
     std::unique_ptr<Texture2D> atlas;
     float ascent = 0, lineHeight = BAKE_PIXELS;

@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/support/Picture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 
@@ -290,16 +291,21 @@ TEST_F(Desktop, WithoutTheFontFileTextIsDrawnInTheBitmapFont) {
     text->SetFontSize(60);
     text->SetAlignment(TextAnchor::MiddleCenter);
 
+    // A font file cut short in an assets folder: stb_truetype must never see it.
+    testing_support::TempFolder assets;
+    const std::string whole = testing_support::TempFolder::Read(GlRenderer::DEFAULT_FONT);
+    const std::string cut = assets.Write("DejaVuSans.ttf", std::string_view(whole).substr(0, whole.size() / 3)).string();
     struct Case {
-        const char* font;
+        std::string font;
         bool trueType;
+        LogLevel level;  // of the line saying the font cannot be read
     };
-    for (const Case& c : {Case{GlRenderer::DEFAULT_FONT, true}, Case{"/no/such/font.ttf", false}}) {
+    for (const Case& c : {Case{GlRenderer::DEFAULT_FONT, true, LogLevel::Warning},
+                          Case{"/no/such/font.ttf", false, LogLevel::Warning}, Case{cut, false, LogLevel::Error}}) {
         LogCapture log;
         GlRenderer renderer(c.font);
         EXPECT_EQ(renderer.HasTrueTypeFont(), c.trueType) << c.font;
-        EXPECT_EQ(log.Has(LogLevel::Warning, std::string(c.font) + ": cannot be read as a font"),
-                  !c.trueType);
+        EXPECT_EQ(log.Has(c.level, c.font + ": cannot be read as a font"), !c.trueType) << c.font;
         renderer.DrawFrame(720, 1280);
         EXPECT_GT(WhitePixels(60, 540, 660, 740), 300) << c.font << ": the word is drawn";
         EXPECT_EQ(WhitePixels(0, 0, 720, 500), 0) << c.font << ": nothing outside its rectangle";
