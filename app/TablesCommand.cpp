@@ -1,15 +1,12 @@
 // scour tables [--as shop|sign|task|reward|look] FILE...
 // Parses design tables the way the game does and prints what it read, one JSON object per line on
 // standard output; the parser's own messages go to standard error as log lines.
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
