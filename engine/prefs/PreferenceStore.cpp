@@ -655,6 +655,14 @@ std::optional<PrefEntry> PreferenceStore::Find(std::string_view key) const {
     return PrefEntry{std::string(key), *v};
 }
 
+std::optional<PrefEntry> PreferenceStore::FindAs(std::string_view key, PrefType wanted) const {
+    std::optional<PrefEntry> e = Find(key);
+    if (!e || e->Type() == wanted) return e;
+    Log::Error(fmt::format("{}: \"{}\" is stored as {}, not {}; read as the default", file.string(), key,
+                           PrefTypeName(e->Type()), PrefTypeName(wanted)));
+    return std::nullopt;
+}
+
 int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
     const Value* v = Lookup(key);
     const auto* i = v ? std::get_if<int32_t>(v) : nullptr;

@@ -71,7 +71,8 @@ class PreferenceStore {
     bool SetFloat(std::string_view key, float value);
     bool SetString(std::string_view key, std::string_view value);
 
-    // The stored value, or defaultValue when the key is absent or holds another type.
+    // The stored value, or defaultValue when the key is absent or holds another type (silently: FindAs
+    // says so).
     int32_t GetInt(std::string_view key, int32_t defaultValue) const;
     float GetFloat(std::string_view key, float defaultValue) const;
     std::string GetString(std::string_view key, std::string_view defaultValue) const;
@@ -93,6 +94,9 @@ class PreferenceStore {
 
     // The entry under key with its type; nothing when absent.
     std::optional<PrefEntry> Find(std::string_view key) const;
+    // The entry under key when it holds the wanted type; nothing when absent, and nothing with one
+    // error line naming the key and both types (never the value) when it holds another.
+    std::optional<PrefEntry> FindAs(std::string_view key, PrefType wanted) const;
     // Every entry, sorted by key (byte order).
     std::vector<PrefEntry> Entries() const;
 

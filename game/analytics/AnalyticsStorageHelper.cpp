@@ -1,10 +1,7 @@
 #include "game/analytics/AnalyticsStorageHelper.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
-#include "engine/log/Log.h"
 #include "engine/math/Saturate.h"
 #include "engine/prefs/PreferenceStore.h"
 
@@ -13,18 +10,6 @@ namespace {
 
 engine::PreferenceStore& Store() {
     return engine::PreferenceStore::Default();
-}
-
-// The entry under key when it has the wanted type; one error line when it has another.
-std::optional<engine::PrefEntry> Entry(const engine::PreferenceStore& store, const char* key,
-                                       engine::PrefType wanted) {
-    auto e = store.Find(key);
-    if (!e) return std::nullopt;
-    if (e->Type() == wanted) return e;
-    engine::Log::Error(fmt::format("{}: \"{}\" is stored as {}, not {}; read as the default",
-                                   store.File().string(), key, engine::PrefTypeName(e->Type()),
-                                   engine::PrefTypeName(wanted)));
-    return std::nullopt;
 }
 
 int32_t Increment(const char* key) {
@@ -36,15 +21,15 @@ int32_t Increment(const char* key) {
 }  // namespace
 
 int32_t AnalyticsStorageHelper::ReadInt(const engine::PreferenceStore& store, const char* key) {
-    auto e = Entry(store, key, engine::PrefType::Int);
+    auto e = store.FindAs(key, engine::PrefType::Int);
     return e ? std::get<int32_t>(e->value) : 0;
 }
 float AnalyticsStorageHelper::ReadFloat(const engine::PreferenceStore& store, const char* key) {
-    auto e = Entry(store, key, engine::PrefType::Float);
+    auto e = store.FindAs(key, engine::PrefType::Float);
     return e ? std::get<float>(e->value) : 0.0f;
 }
 std::string AnalyticsStorageHelper::ReadString(const engine::PreferenceStore& store, const char* key) {
-    auto e = Entry(store, key, engine::PrefType::String);
+    auto e = store.FindAs(key, engine::PrefType::String);
     return e ? std::get<std::string>(e->value) : std::string();
 }
 

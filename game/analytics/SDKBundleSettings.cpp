@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/io/JsonFile.h"
 #include "engine/log/Log.h"
 
 namespace scour {
@@ -35,15 +36,15 @@ void ReadField(const nlohmann::json& j, const char* name, T& out, const std::str
 
 SDKBundleSettings::Loading SDKBundleSettings::Parse(const std::string& text, const std::string& file) {
     Loading out;
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        engine::Log::Error(
-            fmt::format("{}: not JSON at byte {}; the analytics bundle stays off", file, e.byte));
+    // The one JSON reader of the assets: it names the place of what it cannot read, and never throws.
+    std::string error;
+    std::optional<nlohmann::json> parsed = engine::JsonFile::Parse(text, file, error);
+    if (!parsed) {
+        engine::Log::Error(error + "; the analytics bundle stays off");
         out.result = LoadResult::Damaged;
         return out;
     }
+    const nlohmann::json& j = *parsed;
     if (!j.is_object()) {
         engine::Log::Error(fmt::format("{}: /: expected an object; the analytics bundle stays off", file));
         out.result = LoadResult::Damaged;

@@ -1,7 +1,8 @@
 #pragma once
 // The game's static front of the preference store: truth values kept as the ints 1 and 0, and keys made
 // from enumeration values by member name (TaskType::BestScore is the key "BestScore", the same entry as
-// the plain key "BestScore").
+// the plain key "BestScore"). A key that holds another type than the one read is one error line naming
+// the key (never the value) and reads as the default; the next write puts the right type in its place.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -190,7 +190,7 @@ TEST(Analytics, ADamagedSettingsAssetIsOneErrorLineAndTheGamePlaysOn) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto errors = Errors(r);
     ASSERT_EQ(errors.size(), 1u) << r.err;
-    EXPECT_NE(errors[0].find("SDKBundle/Settings.json: not JSON at byte"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("SDKBundle/Settings.json: line 1, column "), std::string::npos) << errors[0];
     EXPECT_NE(r.err.find("ran 300 frames"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(data / "analytics/events.jsonl")) << "no analytics without settings";
     EXPECT_EQ(Pref(data, "ZephBundle_GameCount"), "1\n") << "the game is still counted";

@@ -42,6 +42,26 @@ TEST(SDKBundleSettingsTest, TextThatIsNoJsonObjectIsOneErrorLineNamingTheFile) {
     }
 }
 
+TEST(SDKBundleSettingsTest, ANumberTooLargeIsOneErrorLineNamingItsPlace) {
+    const struct {
+        const char* text;
+        const char* place;
+    } cases[] = {
+        {R"({"enableServiceAnalytics": 1e400})", "Settings.json: /enableServiceAnalytics: number out of range"},
+        {R"({"socialAppId": "s", "extra": [0, -1e999]})", "Settings.json: /extra/1: number out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        LogCapture capture;
+        auto l = SDKBundleSettings::Parse(c.text, "Settings.json");
+        EXPECT_EQ(l.result, Result::Damaged);
+        EXPECT_FALSE(l.settings);
+        const auto errors = capture.Messages(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind(c.place, 0), 0u) << errors[0];
+    }
+}
+
 TEST(SDKBundleSettingsTest, AFieldOfTheWrongTypeKeepsItsDefaultWithoutShowingTheValue) {
     LogCapture capture;
     auto l = SDKBundleSettings::Parse(

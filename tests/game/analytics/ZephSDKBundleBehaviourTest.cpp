@@ -120,7 +120,8 @@ TEST(ZephSDKBundleBehaviourTest, ADamagedSettingsAssetIsOneErrorLineAndTheBundle
     EXPECT_FALSE(SDKBundle::IsEnableAttribution());
     const auto errors = capture.Messages(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Settings.json: not JSON at byte"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Settings.json: line 1, column "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(": not valid JSON; the analytics bundle stays off"), std::string::npos) << errors[0];
     EXPECT_EQ(ZephSDKBundleBehaviour::Instance(), nullptr);
 }
 
