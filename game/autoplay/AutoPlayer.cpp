@@ -92,7 +92,7 @@ std::optional<Vec3> PointAtUv(const engine::GameObject& go, const Vec2& uv) {
 
 bool AutoPlayer::Step() {
     if (finished || failure) return false;
-    camera = PlayerMgr::Instance().currentCa.Get();
+    camera = PlayerMgr::Instance().Run().currentCa.Get();
     if (!CheckProgress()) return false;
     frameScale = std::clamp(engine::Time::DeltaTime() * 60.0f, 0.0f, 3.0f);
     if (engine::Time::UnscaledSeconds() < pauseUntil) return true;
@@ -229,7 +229,7 @@ void AutoPlayer::Steer(const Transform& tool, const Vec3& effector, const Vec3& 
 }
 
 void AutoPlayer::PlanBattle() {
-    PlayerMgr& pm = PlayerMgr::Instance();
+    const RunState& pm = PlayerMgr::Instance().Run();
     if (!camera) {
         doing = "a view camera";
         return;
@@ -301,7 +301,7 @@ void AutoPlayer::SprayFlies(Transform& spray) {
 }
 
 void AutoPlayer::SoakStains(Transform& kettle) {
-    PlayerMgr& pm = PlayerMgr::Instance();
+    const RunState& pm = PlayerMgr::Instance().Run();
     const bool down = pm.ViewName() == "DownCa";
     engine::GameObject* dry = nullptr;
     for (engine::GameObject* stain : Tagged({"Blood", "GroundBlood"})) {
@@ -351,7 +351,7 @@ void AutoPlayer::SoakStains(Transform& kettle) {
 }
 
 void AutoPlayer::RubStains() {
-    PlayerMgr& pm = PlayerMgr::Instance();
+    const RunState& pm = PlayerMgr::Instance().Run();
     const bool down = pm.ViewName() == "DownCa";
     if (!rubbing || !rubbing->GetGameObject().ActiveInHierarchy()) {
         rubbing = {};
@@ -400,7 +400,7 @@ void AutoPlayer::RubStains() {
 }
 
 void AutoPlayer::PickUpMop() {
-    PlayerMgr& pm = PlayerMgr::Instance();
+    const RunState& pm = PlayerMgr::Instance().Run();
     const Vec3 at = ColliderCentre(*pm.mop, false).value_or(pm.mop->Position());
     if (!OnScreen(at)) {
         doing = "the mop to come into view";
@@ -413,7 +413,7 @@ void AutoPlayer::PickUpMop() {
 }
 
 void AutoPlayer::SweepRubbish(Transform& mop) {
-    PlayerMgr& pm = PlayerMgr::Instance();
+    const RunState& pm = PlayerMgr::Instance().Run();
     if (!pm.shovel) {
         Release();
         doing = "a shovel";
@@ -515,7 +515,7 @@ void AutoPlayer::SweepRubbish(Transform& mop) {
 // ---------------------------------------------------------------------------------------------------
 
 std::string AutoPlayer::ProgressMark() const {
-    const PlayerMgr& pm = PlayerMgr::Instance();
+    const RunState& pm = PlayerMgr::Instance().Run();
     std::string mark = EnumName(GameStateMgr::Instance().curState);
     for (int n : {pm.bloodCount, pm.flyCount, pm.rubbishCount, pm.currentRubbish,
                   static_cast<int>(pm.wetList.size()), pm.isFull ? 1 : 0, levelsWon})

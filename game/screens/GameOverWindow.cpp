@@ -53,7 +53,7 @@ void GameOverWindow::OnGameOver(const Payload& objs) {
 
 void GameOverWindow::ShowWin() {
     const int32_t goldBefore = CurrencyMgr::Instance().Gold();
-    const PlayerMgr& run = PlayerMgr::Instance();
+    const RunState& run = PlayerMgr::Instance().Run();
     const std::optional<WinReward> paid =
         LevelReward::PayWin(LevelMgr::Instance().Level(), run.HazardsCleaned(), run.RunSeconds());
     ScoreMgr& scores = ScoreMgr::Instance();

@@ -217,9 +217,9 @@ TEST_F(PlayerMgrTest, ARunStartsWithItsToolsHiddenAndIgnoresThePointerUntilTheSt
     EXPECT_EQ(pm.currentTool.Get(), pm.insecticide.Get());
     EXPECT_TRUE(pm.isGetTool);
     EXPECT_FALSE(pm.insecticide->GetGameObject().ActiveSelf());
-    ExpectNear(pm.insecticide->Position(), CameraPos("LeftCa") + pm.insecPos, "camera + offset");
+    ExpectNear(pm.insecticide->Position(), CameraPos("LeftCa") + ToolOffset(ToolSlot::Insecticide), "camera + offset");
     ExpectNear(engine::QuatToEuler(pm.insecticide->Rotation()),
-               engine::QuatToEuler(engine::EulerToQuat(pm.insecRo)), "default rotation");
+               engine::QuatToEuler(engine::EulerToQuat(ToolDefaultRotation(ToolSlot::Insecticide))), "default rotation");
 
     engine::Input::BeginFrame();
     engine::Input::PointerDown({360, 640});

@@ -1,0 +1,29 @@
+#pragma once
+// The kettle's water: a stain its spray touches ("Blood" in every view, "GroundBlood" in the down view)
+// fades, 0.4 s after the contact and then by 6% every 0.08 s, until its alpha is 0.6 or below: it is
+// soaked, and the level's script may hand over the sponge.
+#include "engine/object/Ref.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+class Collider;
+class Transform;
+}  // namespace engine
+
+namespace scour {
+
+class PlayerMgr;
+
+class KettleTool {
+  public:
+    static constexpr float FADE = 0.94f;  // the alpha is multiplied by this at every step
+
+    explicit KettleTool(PlayerMgr& pm) : pm(pm) {}
+    void OnSprayContact(engine::Collider& other);
+    engine::Routine Soak(engine::Ref<engine::Transform> stain);
+
+  private:
+    PlayerMgr& pm;
+};
+
+}  // namespace scour
