@@ -1,11 +1,12 @@
 // Physics in a room like the game's, side by side with a bare Bullet world holding the same shapes:
 // 60 static boxes (floor, walls, ledges, furniture), 15 bodies (boxes and spheres, resting and
 // falling), 6 triggers (4 static, 2 riding on bodies), one stain mesh of 2,000 triangles, and a mop
-// held in the hand (a frozen body moved by code every step) sweeping through the bodies.
+// held in the hand (a body frozen on every axis, which the engine takes as kinematic, moved by code every
+// step) sweeping through the bodies.
 //
 // BM_Step is one fixed step of engine::Physics: moving the held mop by its transform, the simulation,
 // the write-back of the bodies' poses to their transforms and the trigger contacts. BM_BareStep is the
-// same with Bullet alone: the mop moved by setWorldTransform, stepSimulation, and each ghost's
+// same with Bullet alone: the mop a kinematic body moved through its motion state, stepSimulation, and each ghost's
 // candidates confirmed with contactPairTest. BM_Raycast is a ray through the stain with its texture
 // coordinate (Physics::Raycast with the stain's layer); BM_BareRaycast a closest-hit rayTest of Bullet
 // in the bare world. The last lines are the ratios of the medians, as "ratio: <what> = <number>".
@@ -182,6 +183,7 @@ struct BareRoom {
     std::vector<btGhostObject*> ghosts;
     std::vector<std::pair<btGhostObject*, btRigidBody*>> riders;
     btRigidBody* mop = nullptr;
+    std::unique_ptr<btDefaultMotionState> mopMotion;
     int64_t steps = 0;
     int touching = 0;
 
@@ -258,9 +260,15 @@ struct BareRoom {
         objects.push_back(std::move(stain));
         shapes.emplace_back(new btBoxShape(btVector3(0.15f, 0.15f, 0.6f)));
         const Vec3 m0 = MopAt(0);
-        mop = AddBody(shapes.back().get(), btVector3(m0.x, m0.y, m0.z), 1);
-        mop->setLinearFactor(btVector3(0, 0, 0));
-        mop->setAngularFactor(btVector3(0, 0, 0));
+        mopMotion = std::make_unique<btDefaultMotionState>(
+            btTransform(btQuaternion::getIdentity(), btVector3(m0.x, m0.y, m0.z)));
+        auto held = std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(0, mopMotion.get(), shapes.back().get()));
+        held->setCollisionFlags(held->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        held->setActivationState(DISABLE_DEACTIVATION);
+        mop = held.get();
+        world.addRigidBody(mop);
+        objects.push_back(std::move(held));
         for (int i = 0; i < 100; ++i) Step();
     }
     ~BareRoom() {
@@ -270,8 +278,7 @@ struct BareRoom {
         const Vec3 m = MopAt(++steps);
         btTransform t = mop->getWorldTransform();
         t.setOrigin(btVector3(m.x, m.y, m.z));
-        mop->setWorldTransform(t);
-        mop->activate(true);
+        mopMotion->setWorldTransform(t);
         world.stepSimulation(0.02f, 0, 0.02f);
         for (auto& [ghost, body] : riders) ghost->setWorldTransform(body->getWorldTransform());
         touching = 0;
