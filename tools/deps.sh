@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   clang libclang-rt-14-dev
   # the window, sound, OpenGL through epoxy (also under SDL's offscreen driver), Mesa's software GL, the UI font
-  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri libegl-dev libgles-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-mixer-dev libasound2-dev libepoxy-dev libgl1-mesa-dri libegl-dev libgles-dev fonts-dejavu-core
   # the browser build (Emscripten; tcl and xz to make SQLite's amalgamation from its source package,
   # tools/web-deps.sh) and its tests in a real browser (Chromium over its DevTools protocol)
   emscripten tcl xz-utils python3 chromium python3-websocket

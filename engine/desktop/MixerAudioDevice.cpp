@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/log/Log.h"
@@ -20,9 +25,52 @@ int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// ALSA's library prints its complaints straight to standard error (eight lines when there is no sound
+// card). Its handler keeps them instead, in the library's own words; the thread that uses the device
+// writes them as debug lines (the opener runs on a thread of its own).
+struct AlsaLines {
+    static constexpr size_t MOST = 64;  // a library that keeps complaining does not grow the list
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    std::atomic<bool> any{false};
+};
+
+AlsaLines& Alsa() {
+    static AlsaLines alsa;
+    return alsa;
+}
+
+void KeepAlsaLine(const char* file, int line, const char* function, int err, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::string message = std::string("ALSA lib ") + (file ? file : "?") + ":" + std::to_string(line) + ":(" +
+                          (function ? function : "?") + ") " + text;
+    if (err != 0) message += std::string(": ") + snd_strerror(err);
+    AlsaLines& alsa = Alsa();
+    std::lock_guard lock(alsa.mutex);
+    if (alsa.lines.size() < AlsaLines::MOST) alsa.lines.push_back(std::move(message));
+    alsa.any = true;
+}
+
+void WriteAlsaLines() {
+    AlsaLines& alsa = Alsa();
+    if (!alsa.any) return;
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(alsa.mutex);
+        lines.swap(alsa.lines);
+        alsa.any = false;
+    }
+    for (const std::string& line : lines) Log::Debug(line);
+}
+
 }  // namespace
 
 bool MixerAudioDevice::OpenMixer(std::string& error) {
+    snd_lib_error_set_handler(KeepAlsaLine);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
@@ -38,7 +86,9 @@ bool MixerAudioDevice::OpenMixer(std::string& error) {
 
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error) {
     std::unique_ptr<MixerAudioDevice> d(new MixerAudioDevice);
-    if (!OpenMixer(error)) return nullptr;
+    const bool opened = OpenMixer(error);
+    WriteAlsaLines();
+    if (!opened) return nullptr;
     d->open = true;
     d->told = true;
     return d;
@@ -55,6 +105,7 @@ MixerAudioDevice& MixerAudioDevice::Install() {
 
 bool MixerAudioDevice::WaitUntilOpen() const {
     if (opener.joinable()) opener.join();
+    WriteAlsaLines();
     if (!told) {
         told = true;
         if (open) {

@@ -100,8 +100,13 @@ bool Log::ParseLevel(std::string_view text, LogLevel& out) {
 LogCapture::LogCapture() {
     Log::AddListener(this);
 }
+LogCapture::LogCapture(LogLevel from) : restoreLevel(true), levelBefore(Log::Level()) {
+    if (from < levelBefore) Log::SetLevel(from);
+    Log::AddListener(this);
+}
 LogCapture::~LogCapture() {
     Log::RemoveListener(this);
+    if (restoreLevel) Log::SetLevel(levelBefore);
 }
 
 void LogCapture::OnLog(LogLevel level, std::string_view message) {

@@ -42,10 +42,13 @@ class Log {
     static bool ParseLevel(std::string_view text, LogLevel& out);
 };
 
-// Collects log lines while alive (tests read them back).
+// Collects log lines while alive (tests read them back): those that pass the log's level, or with
+// LogCapture(LogLevel::Debug) every line from that level up (the log's level is lowered meanwhile
+// and put back at the end).
 class LogCapture : public LogListener {
   public:
     LogCapture();
+    explicit LogCapture(LogLevel from);
     ~LogCapture() override;
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -61,6 +64,8 @@ class LogCapture : public LogListener {
 
   private:
     std::vector<LogEntry> entries;
+    bool restoreLevel = false;
+    LogLevel levelBefore = LogLevel::Info;
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace scour {
 void SocialSdk::Initialize() {
     if (_initialized) return;
     _initialized = true;
-    engine::Log::Info("SocialSdk: started");
+    engine::Log::Debug("SocialSdk: started");
 }
 
 }  // namespace scour

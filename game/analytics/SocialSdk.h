@@ -4,7 +4,7 @@ namespace scour {
 
 class SocialSdk {
   public:
-    // Logs that it started; a second call does nothing.
+    // Logs that it started (a debug line); a second call does nothing.
     static void Initialize();
     static bool IsInitialized() { return _initialized; }
 

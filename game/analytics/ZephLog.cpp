@@ -52,7 +52,8 @@ void ZephLog::Write(LineKind kind, std::string_view tag, std::string_view messag
     const std::string line = Format(tag, message);
     switch (kind) {
         case LineKind::Info:
-            engine::Log::Info(line);
+            // The bundle's chatter: the game's log says in one line what runs (ZephSDKBundleBehaviour).
+            engine::Log::Debug(line);
             break;
         case LineKind::Warning:
             engine::Log::Warning(line);

@@ -1,5 +1,6 @@
 #pragma once
-// The analytics bundle's own log lines: "<local date and time> - SDKBundle/<tag>: <message>".
+// The analytics bundle's own log lines: "<local date and time> - SDKBundle/<tag>: <message>". Log's
+// lines are at the game log's debug level, LogW's and LogE's at warning and error.
 // The bundle's switch (EnableLogs, DisableLogs) turns only these lines on and off, never the rest of the
 // game's log. Lines never carry a settings value, a token or the user id: callers pass plain words.
 #include <string>

@@ -3,9 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/analytics/AttributionClient.h"
 #include "game/analytics/SDKBundle.h"
+#include "game/analytics/ServiceAnalyticsClient.h"
 #include "game/analytics/ZephLog.h"
 
 namespace scour {
@@ -35,6 +37,15 @@ void ZephSDKBundleBehaviour::Awake() {
     if (SDKBundle::IsEnableAttribution() && !GetGameObject().GetComponent<AttributionClient>())
         GetGameObject().AddComponent<AttributionClient>();
     InitializeAnalytics();
+    // What runs, in one line; each part's own lines are at debug level.
+    const auto* attribution = GetGameObject().GetComponent<AttributionClient>();
+    const std::string events = _Settings->enableServiceAnalytics
+                                   ? "events are kept in " + ServiceAnalyticsClient::EventsFile().string()
+                                   : "no events are kept";
+    const std::string standIns = attribution && attribution->IsStarted()
+                                     ? "the attribution and social services are stand-ins that send nothing"
+                                     : "the social service is a stand-in that sends nothing";
+    engine::Log::Info("analytics: " + events + "; " + standIns);
 }
 
 void ZephSDKBundleBehaviour::InitializeAnalytics() {

@@ -2,11 +2,14 @@
 // the loudness of each case), "dummy" plays in real time into nothing. Without a sound device the game
 // stays on the silent null device with one info line.
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -204,6 +207,41 @@ TEST_F(MixerAudio, NoSoundDeviceIsOneInfoLineAndSilence) {
     EXPECT_FALSE(device.IsPlaying(voice));
     EXPECT_EQ(log.Count(LogLevel::Info), 1u);
     AudioDevice::Use(std::make_unique<NullAudioDevice>());
+}
+
+// ALSA's library prints its own complaints straight to standard error (eight lines on a machine
+// without a sound card). They become debug lines of the game's log instead, after the one info line's
+// reason has been found.
+TEST_F(MixerAudio, AlsasOwnComplaintsAreDebugLinesNotRawOutput) {
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("AUDIODEV", "scour-no-such-device", 1);  // the device SDL's ALSA driver opens
+    LogCapture log(LogLevel::Debug);
+    // Standard error goes to a file while the device is looked for.
+    const auto errFile = dir / "stderr.txt";
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int file = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 2);
+    ::close(file);
+    MixerAudioDevice& device = MixerAudioDevice::Install();
+    const bool open = device.WaitUntilOpen();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::unsetenv("AUDIODEV");
+    AudioDevice::Use(std::make_unique<NullAudioDevice>());
+
+    ASSERT_FALSE(open) << "no such ALSA device";
+    const std::string err = testing_support::TempFolder::Read(errFile);
+    EXPECT_TRUE(err.find("debug: ALSA lib ") != std::string::npos) << err;
+    EXPECT_FALSE(err.starts_with("ALSA lib") || err.find("\nALSA lib") != std::string::npos)
+        << "no line of the library's own: " << err;
+    EXPECT_TRUE(log.Has(LogLevel::Debug, "ALSA lib ")) << "the library's own words, at debug level";
+    EXPECT_TRUE(log.Has(LogLevel::Debug, "scour-no-such-device"));
+    EXPECT_EQ(log.Count(LogLevel::Info), 1u);
+    EXPECT_TRUE(log.Has(LogLevel::Info, "plays silent"));
+    EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0u);
 }
 
 }  // namespace

@@ -101,6 +101,37 @@ TEST(Analytics, EachRunToTheTitleSendsOneLevelStartAndCountsOneGame) {
     ExpectNoSettingsValueIn(ReadAll(data / "analytics/events.jsonl"), "the events file");
 }
 
+// The bundle and its stand-ins say in one info line what runs and where the events go; what each
+// part says while it starts, and each event sent, is at debug level.
+TEST(Analytics, TheBundleIsOneInfoLineAndItsDetailsAreDebugLines) {
+    testing_support::TempFolder dir;
+    const auto data = dir / "data";
+    const auto aboutTheBundle = [](const std::string& line) {
+        for (const char* word : {"SDKBundle", "SocialSdk", "analytics", "attribution", "social"})
+            if (line.find(word) != std::string::npos) return true;
+        return false;
+    };
+    auto r = Play(data, {"--frames", "300"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> lines;
+    for (const auto& l : r.ErrLines())
+        if (aboutTheBundle(l)) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_EQ(lines[0], "info: analytics: events are kept in " + (data / "analytics/events.jsonl").string() +
+                            "; the attribution and social services are stand-ins that send nothing");
+
+    auto debug = Play(data, {"--frames", "300", "--log-level", "debug"});
+    ASSERT_EQ(debug.exitCode, 0) << debug.err;
+    for (const char* detail : {"SDKBundle/ZephSDKBundle: Initializing Analytics", "SocialSdk: started",
+                               "SDKBundle/ServiceAnalyticsWrapper: sending the event start"}) {
+        bool found = false;
+        for (const auto& l : debug.ErrLines())
+            found = found || (l.starts_with("debug: ") && l.find(detail) != std::string::npos);
+        EXPECT_TRUE(found) << detail << " in " << debug.err;
+    }
+    ExpectNoSettingsValueIn(debug.err + debug.out, "the debug log");
+}
+
 TEST(Analytics, AWonLevelSendsItsCompletionAndCountsTheWin) {
     testing_support::TempFolder dir;
     const auto data = dir / "data";

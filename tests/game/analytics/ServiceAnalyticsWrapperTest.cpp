@@ -17,29 +17,29 @@ using test::EventTexts;
 
 TEST(ServiceAnalyticsWrapperTest, EventsBeforeTheClientStartsAreSentInArrivalOrderWhenItStarts) {
     test::TestWorld world;
-    LogCapture capture;
+    LogCapture capture(LogLevel::Debug);
     ServiceAnalyticsWrapper::TrackProgressEvent(ProgressionStatus::Start, "1", std::nullopt);
     ServiceAnalyticsWrapper::TrackProgressEvent(ProgressionStatus::Complete, "1", 0);
     EXPECT_EQ(ServiceAnalyticsWrapper::QueuedCount(), 2u);
     EXPECT_TRUE(EventTexts().empty()) << "nothing goes out before the client starts";
-    EXPECT_TRUE(capture.Has(LogLevel::Info, "not initialized; the event start is queued"));
+    EXPECT_TRUE(capture.Has(LogLevel::Debug, "not initialized; the event start is queued"));
 
     EXPECT_TRUE(ServiceAnalyticsWrapper::Initialize(true));
-    EXPECT_TRUE(capture.Has(LogLevel::Info, "SDKBundle/ServiceAnalyticsWrapper: sending 2 queued events"));
+    EXPECT_TRUE(capture.Has(LogLevel::Debug, "SDKBundle/ServiceAnalyticsWrapper: sending 2 queued events"));
     EXPECT_EQ(ServiceAnalyticsWrapper::QueuedCount(), 0u);
     ServiceAnalyticsWrapper::TrackDesignEvent("shop_open", 2.5f);
     EXPECT_EQ(EventTexts(),
               (std::vector<std::string>{"start 1", "complete 1 score 0", "design shop_open value 2.5"}));
-    EXPECT_TRUE(capture.Has(LogLevel::Info, "sending the event shop_open"));
+    EXPECT_TRUE(capture.Has(LogLevel::Debug, "sending the event shop_open"));
 }
 
 TEST(ServiceAnalyticsWrapperTest, WithoutConsentEveryEventIsDroppedAndTheQueueDiscarded) {
     test::TestWorld world;
     ServiceAnalyticsWrapper::TrackProgressEvent(ProgressionStatus::Start, "1", std::nullopt);
-    LogCapture capture;
+    LogCapture capture(LogLevel::Debug);
     EXPECT_FALSE(ServiceAnalyticsWrapper::Initialize(false));
     EXPECT_TRUE(ServiceAnalyticsWrapper::IsDisabled());
-    EXPECT_TRUE(capture.Has(LogLevel::Info, "no consent"));
+    EXPECT_TRUE(capture.Has(LogLevel::Debug, "no consent"));
     EXPECT_EQ(ServiceAnalyticsWrapper::QueuedCount(), 0u);
     capture.Clear();
     ServiceAnalyticsWrapper::TrackProgressEvent(ProgressionStatus::Start, "2", std::nullopt);

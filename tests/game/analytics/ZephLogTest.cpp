@@ -57,17 +57,19 @@ TEST(ZephLogTest, InsideTheEditorTheLevelChoosesTheLinesOnADeviceEveryLineIsWrit
 TEST(ZephLogTest, ANormalBuildWritesEveryLineAtTheErrorLevel) {
     ASSERT_FALSE(ZephLog::IsInEditor()) << "normal builds are not the editor's";
     ZephLog::Initialize(ZephLogLevel::ERROR);
-    LogCapture capture;
+    LogCapture capture(LogLevel::Debug);
     ZephLog::Log("T", "info");
     ZephLog::LogW("T", "warning");
     ZephLog::LogE("T", "error");
-    EXPECT_TRUE(capture.Has(LogLevel::Info, "SDKBundle/T: info"));
+    // The bundle's information is the game log's debug level: the game says what runs in one line.
+    EXPECT_TRUE(capture.Has(LogLevel::Debug, "SDKBundle/T: info"));
+    EXPECT_FALSE(capture.Has(LogLevel::Info, "SDKBundle/T: info"));
     EXPECT_TRUE(capture.Has(LogLevel::Warning, "SDKBundle/T: warning"));
     EXPECT_TRUE(capture.Has(LogLevel::Error, "SDKBundle/T: error"));
 }
 
 TEST(ZephLogTest, TheSwitchGatesOnlyTheBundlesOwnLines) {
-    LogCapture capture;
+    LogCapture capture(LogLevel::Debug);
     ZephLog::DisableLogs();
     EXPECT_FALSE(ZephLog::IsLogsEnabled());
     ZephLog::LogE("T", "bundle line");
@@ -77,7 +79,7 @@ TEST(ZephLogTest, TheSwitchGatesOnlyTheBundlesOwnLines) {
     ZephLog::Initialize(ZephLogLevel::DEBUG);  // switches the bundle's lines on again
     EXPECT_TRUE(ZephLog::IsLogsEnabled());
     ZephLog::Log("T", "again");
-    EXPECT_TRUE(capture.Has(LogLevel::Info, "SDKBundle/T: again"));
+    EXPECT_TRUE(capture.Has(LogLevel::Debug, "SDKBundle/T: again"));
 }
 
 }  // namespace

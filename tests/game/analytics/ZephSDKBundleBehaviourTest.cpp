@@ -9,6 +9,7 @@
 #include "game/analytics/AnalyticsManager.h"
 #include "game/analytics/AttributionClient.h"
 #include "game/analytics/SDKBundle.h"
+#include "game/analytics/ServiceAnalyticsClient.h"
 #include "game/analytics/ServiceAnalyticsWrapper.h"
 #include "game/analytics/SocialSdk.h"
 #include "game/analytics/ZephLog.h"
@@ -36,7 +37,7 @@ TEST(ZephSDKBundleBehaviourTest, StartUpStartsAnalyticsAttributionAndTheSocialSd
     test::TestWorld world;
     world.WriteAsset("SDKBundle/Settings.json", SETTINGS);
     world.WriteAsset("scenes/Boot.json", BUNDLE_SCENE);
-    LogCapture capture;
+    LogCapture capture(LogLevel::Debug);
     ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
     ZephSDKBundleBehaviour* bundle = ZephSDKBundleBehaviour::Instance();
     ASSERT_NE(bundle, nullptr);
@@ -46,7 +47,12 @@ TEST(ZephSDKBundleBehaviourTest, StartUpStartsAnalyticsAttributionAndTheSocialSd
     EXPECT_TRUE(attribution->IsStarted());
     EXPECT_TRUE(ServiceAnalyticsWrapper::IsInitialized());
     EXPECT_TRUE(SocialSdk::IsInitialized());
-    EXPECT_TRUE(capture.Has(LogLevel::Info, "SDKBundle/ZephSDKBundle: Initializing Analytics"));
+    EXPECT_TRUE(capture.Has(LogLevel::Debug, "SDKBundle/ZephSDKBundle: Initializing Analytics"));
+    EXPECT_EQ(capture.Messages(LogLevel::Info),
+              (std::vector<std::string>{
+                  "analytics: events are kept in " + ServiceAnalyticsClient::EventsFile().string() +
+                  "; the attribution and social services are stand-ins that send nothing"}))
+        << "one line for the player, the details at debug level";
     EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
     EXPECT_TRUE(NoLineHas(capture, "tok-123") && NoLineHas(capture, "game-key-456"))
         << "no settings value is logged";
@@ -69,12 +75,12 @@ TEST(ZephSDKBundleBehaviourTest, ASecondBundleObjectDestroysItselfAndStartsNothi
     world.WriteAsset("scenes/Again.json", BUNDLE_SCENE);
     ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
     ZephSDKBundleBehaviour* first = ZephSDKBundleBehaviour::Instance();
-    LogCapture capture;
+    LogCapture capture(LogLevel::Debug);
     ASSERT_TRUE(engine::SceneManager::LoadScene("Again"));
     world.Step();
     EXPECT_EQ(ZephSDKBundleBehaviour::Instance(), first);
     EXPECT_EQ(engine::FindObjectsOfType<ZephSDKBundleBehaviour>().size(), 1u);
-    EXPECT_FALSE(capture.Has(LogLevel::Info, "Initializing Analytics"));
+    EXPECT_FALSE(capture.Has(LogLevel::Debug, "Initializing Analytics"));
     EXPECT_EQ(AnalyticsManager::OnGameStartedEvent.Count(), 1u) << "one provider listens";
 }
 
@@ -140,6 +146,8 @@ TEST(ZephSDKBundleBehaviourTest, AttributionWithoutATokenIsAMissingFieldErrorAnd
     ASSERT_NE(attribution, nullptr);
     EXPECT_FALSE(attribution->IsStarted());
     EXPECT_TRUE(ServiceAnalyticsWrapper::IsInitialized());
+    EXPECT_TRUE(capture.Has(LogLevel::Info, "; the social service is a stand-in that sends nothing"))
+        << "no attribution runs";
 }
 
 TEST(ZephSDKBundleBehaviourTest, AttributionOffAddsNoClient) {
