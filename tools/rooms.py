@@ -22,9 +22,10 @@ down by pitch and turned right by yaw. The screen is portrait 720x1280 and every
 vertical field of view of FOV degrees.
 
 Before writing, every point the game places a tool at in a view (the camera position plus the tool's
-offset, or a fixed point), every spot where a level's stains, flies and rubbish go, and the end-of-level
-sparkle are projected through that view's camera: each must lie in front of the camera, inside the
-frame (with a margin, so the tool's body shows too) and not behind a piece of furniture. The script
+offset, or a fixed point, as the level's script assets/levels/Level_N.json gives them), every spot
+where a level's stains, flies and rubbish go, and the script's end-of-level sparkle are projected
+through that view's camera: each must lie in front of the camera, inside the frame (with a margin, so
+the tool's body shows too) and not behind a piece of furniture. The script
 fails loudly, naming the level, the view and the point, if one does not. Each camera must also stand
 inside its room.
 """
@@ -53,15 +54,13 @@ MIN_DEPTH = 0.5  # and at least this far in front of the camera
 WHITE_CEILING = (0.96, 0.95, 0.92)
 
 # Tool offsets from the active view camera, in world axes.
-KETTLE = (-0.59, -1.21, 2.4)
-KETTLE_UP_L1 = (-0.59, -0.21, 2.4)  # level 1's Up view lifts the kettle by one unit
-SPONGE = (-0.264, -1.3, 2.05)
-INSECTICIDE = (0.002, -0.828, 1.646)
-MOP = (0.223, -1.752, 1.745)
-SHOVEL = (0.547, -1.122, 2.474)
-KETTLE_LEFT_L2 = (-0.19, 1.79, 3.0)
-SPONGE_LEFT_L2 = (0.136, 0.7, 3.05)
-KETTLE_DOWN_L2 = (-0.59, -1.71, 2.5)
+OFFSETS = {
+    "kettle": (-0.59, -1.21, 2.4),
+    "sponge": (-0.264, -1.3, 2.05),
+    "insecticide": (0.002, -0.828, 1.646),
+    "mop": (0.223, -1.752, 1.745),
+    "shovel": (0.547, -1.122, 2.474),
+}
 
 
 def box(name, lo, hi, colour, layer="Default", mesh="Box"):
@@ -128,22 +127,6 @@ LEVEL_1 = {
         "LeftCa": ((-13.75, 2.25, 9.6), (41.0, -3.0, 0.0)),
         "DownCa": ((-13.05, 2.25, 10.25), (46.0, 0.0, 0.0)),
     },
-    # (view, what, where[, requirement]); where is ("cam", offset from this view's camera),
-    # ("cam-of", other view, offset from that camera) or ("at", point); requirements below check().
-    "points": [
-        ("LeftCa", "insecticide at start", ("cam", INSECTICIDE)),
-        ("LeftCa", "mop after the 3rd fly", ("cam", MOP)),
-        ("LeftCa", "shovel after the 3rd fly", ("at", (-13.56, 0.0, 11.767))),
-        ("DownCa", "mop at the 1st emptying", ("cam", MOP)),
-        ("DownCa", "shovel at the 1st emptying", ("at", (-12.762, 0.0, 12.291))),
-        ("UpCa", "kettle at the 2nd emptying", ("cam", KETTLE_UP_L1)),
-        ("UpCa", "sponge on the worktop", ("at", (-13.5, 0.969, 12.44))),
-        ("DownCa", "kettle kept from the Up view", ("cam-of", "UpCa", KETTLE_UP_L1), "front"),
-        ("DownCa", "sponge on the floor", ("at", (-13.15, 0.096, 11.9))),
-        ("LeftCa", "kettle kept from the Up view", ("cam-of", "UpCa", KETTLE_UP_L1), "front"),
-        ("LeftCa", "sponge on the floor", ("at", (-13.914, 0.111, 11.188))),
-        # The hazards below add a row each for their own spot.
-    ],
     # The stains, flies and rubbish, each in the view where the level's script cleans it (see hazards()).
     # Stains: (view, name, tag, centre, facing, width, height, picture, share of the picture to wipe away
     # before the stain is clean). Flies and rubbish: (view, name, spot on the floor, turn about y).
@@ -216,17 +199,6 @@ LEVEL_2 = {
         "LeftCa": ((-24.3, 0.6, -8.45), (-10.0, 0.0, 0.0)),
         "DownCa": ((-23.6, 2.25, -8.4), (36.0, 0.0, 0.0)),
     },
-    "points": [
-        ("DownCa", "mop at start", ("cam", MOP)),
-        ("DownCa", "shovel at start", ("at", (-23.58, 0.0, -5.57))),
-        ("UpCa", "kettle after emptying", ("cam", KETTLE)),
-        ("UpCa", "sponge", ("cam", SPONGE)),
-        ("LeftCa", "kettle", ("cam", KETTLE_LEFT_L2)),
-        ("LeftCa", "sponge pressed to the wall", ("cam-wall", SPONGE_LEFT_L2, -4.712)),
-        ("DownCa", "kettle", ("cam", KETTLE_DOWN_L2)),
-        ("DownCa", "sponge on the floor", ("at", (-24.5, 0.06, -5.45))),
-        # The hazards below add a row each for their own spot.
-    ],
     "stains": [
         # Up view: a bloody hand print on the sideboard's top, where the kettle comes down beside it.
         ("UpCa", "People1", "Blood", (-22.3, 0.7515, -5.1), "up", 0.42, 0.34, "hand", 0.3),
@@ -301,21 +273,6 @@ LEVEL_3 = {
         "LeftCa": ((-18.1, 1.7, 8.5), (24.0, 0.0, 0.0)),
         "DownCa": ((-16.0, 2.9, 8.5), (45.0, 0.0, 0.0)),
     },
-    "points": [
-        ("DownCa", "mop at start", ("at", (-15.552, 1.333, 11.733))),
-        ("DownCa", "shovel at start", ("at", (-15.788, 0.831, 11.954))),
-        ("LeftCa", "kettle after emptying", ("at", (-17.899, 0.561, 10.356))),
-        ("LeftCa", "sponge", ("at", (-18.0, 0.56, 10.5))),
-        ("UpCa", "kettle", ("at", (-16.8, 1.214, 11.154))),
-        ("UpCa", "sponge on the table", ("at", (-16.866, 0.95, 11.371))),
-        ("DownCa", "kettle", ("at", (-16.8, 1.214, 11.154))),
-        ("DownCa", "sponge on the mat", ("at", (-15.685, 0.176, 11.247))),
-        ("NormalCa", "kettle (unused)", ("at", (-15.754, 1.33, 12.122)), "front"),
-        ("NormalCa", "sponge (unused)", ("at", (-15.939, 1.33, 12.358)), "front"),
-        ("NormalCa", "insecticide (unused)", ("at", (-16.026, 1.33, 12.488)), "front"),
-        ("NormalCa", "mop (unused)", ("at", (-16.681, 0.5, 12.518)), "front"),
-        # The hazards below add a row each for their own spot.
-    ],
     "stains": [
         # Left view: blood down the front of the person standing south of the table.
         ("LeftCa", "People2", "Blood", (-18.0, 0.75, 10.47), "room", 0.24, 0.44, "drips", 0.35),
@@ -394,18 +351,97 @@ def resolve(level, view, spec):
     kind = spec[0]
     if kind == "at":
         return spec[1]
-    if kind == "cam":
-        cam = level["cameras"][view][0]
-        return tuple(c + d for c, d in zip(cam, spec[1]))
-    if kind == "cam-of":
+    if kind == "cam-follow":
+        # At a camera plus an offset, where the tool's bounds put it at the first frame in the hand.
         cam = level["cameras"][spec[1]][0]
-        return tuple(c + d for c, d in zip(cam, spec[2]))
-    if kind == "cam-wall":
-        cam = level["cameras"][view][0]
-        p = [c + d for c, d in zip(cam, spec[1])]
-        p[2] = spec[2]  # the sponge is pressed forward until the wall stops it
-        return tuple(p)
+        return follow(spec[3], tuple(c + d for c, d in zip(cam, spec[2])))
     raise ValueError(kind)
+
+
+AXES = {"x": 0, "y": 1, "z": 2}
+
+
+def follow(steps, point):
+    """A tool's bounds as the level script writes them (see game/gameplay/ToolFollow.h), applied to a tool
+    standing at `point` and held there."""
+    p, tool = list(point), tuple(point)
+
+    def value(word):
+        return tool[AXES[word[5:]]] if word.startswith("tool.") else float(word)
+
+    def holds(text):
+        lhs, op, rhs = text.split()
+        v = tool[AXES[lhs[5:]]] if lhs.startswith("tool.") else p[AXES[lhs]]
+        return {">": v > float(rhs), ">=": v >= float(rhs), "<": v < float(rhs), "<=": v <= float(rhs)}[op]
+
+    def act(text):
+        lhs, op, rhs = text.split()
+        i, v = AXES[lhs], value(rhs)
+        p[i] = {"=": v, "<=": min(p[i], v), ">=": max(p[i], v), "+=": p[i] + v}[op]
+
+    for step in steps:
+        cases = step["first"] if isinstance(step, dict) and "first" in step else [step]
+        for case in cases:
+            if isinstance(case, str):
+                act(case)
+                break
+            if all(holds(c) for c in case.get("if", [])):
+                for a in case.get("then", []):
+                    act(a)
+                break
+    return tuple(p)
+
+
+VIEW_KEYS = {"NormalCa": "Normal", "UpCa": "Up", "LeftCa": "Left", "DownCa": "Down"}
+
+
+def by_view(table, view):
+    return table.get(VIEW_KEYS[view], table.get("other"))
+
+
+def script_points(s):
+    """A check row for every place the level's script puts a tool at: each job's tool in its view (the
+    mop with the shovel, the kettle then the sponge), a tool the script leaves where it was checked in
+    front of the next view's camera, and every other fixed place the script names in front of its view's
+    camera."""
+    rows, kept, seen = [], {}, set()
+    places = s.get("placements", {})
+    handed = places.get("handedOver", {})
+
+    def add(view, tool, place, what):
+        pos = (place or {}).get("position")
+        if pos is None:
+            if tool in kept:
+                rows.append((view, f"{tool} kept from the {kept[tool][0]} view", kept[tool][1], "front"))
+            return
+        if isinstance(pos, list):
+            spec = ("at", tuple(pos))
+            seen.add((view, tuple(pos)))
+        else:
+            extra = (0.0, 0.0, 0.0) if pos == "camera" else pos["camera"]
+            offset = tuple(o + e for o, e in zip(OFFSETS[tool], extra))
+            steps = by_view(s.get("follow", {}).get(tool, {}), view) or []
+            spec = ("cam-follow", view, offset, steps)
+        rows.append((view, f"{tool} {what}", spec))
+        kept[tool] = (view, spec)
+
+    for job in s["jobs"]:
+        view = job["view"] + "Ca"
+        add(view, job["tool"], by_view(handed.get(job["tool"], {}), view), "handed over")
+        if job["tool"] == "mop":
+            add(view, "shovel", by_view(places.get("shovelWithMop", {}), view), "with the mop")
+        if job["hazard"] == "stains":
+            add(view, "sponge", by_view(handed.get("sponge", {}), view), "after the soaking")
+    tables = [("handedOver", handed), ("fromToolBar", places.get("fromToolBar", {})),
+              ("shovelWithMop", {"shovel": places.get("shovelWithMop", {})})]
+    for name, table in tables:
+        for tool, views in table.items():
+            for key, place in views.items():
+                pos = place.get("position")
+                if key == "other" or not isinstance(pos, list) or (key + "Ca", tuple(pos)) in seen:
+                    continue
+                rows.append((key + "Ca", f"{tool} ({name}, not scripted)", ("at", tuple(pos)), "front"))
+    return rows
 
 
 def segment_hits_box(a, b, lo, hi):
@@ -502,7 +538,8 @@ def check(report=False):
     for n, level in LEVELS.items():
         s = script(n)
         problems += count_problems(n, level, s["jobs"])
-        level = dict(level, points=level["points"] + [("NormalCa", "sparkle", ("at", tuple(s["sparkle"])), "effect")])
+        sparkle = ("NormalCa", "sparkle", ("at", tuple(s["sparkle"])), "effect")
+        level = dict(level, points=script_points(s) + [sparkle])
         lo, hi = level["interior"]
         for name in CAMERA_NAMES:
             pos = level["cameras"][name][0]
