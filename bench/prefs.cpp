@@ -6,11 +6,15 @@
 //   (the files go to a fresh folder under $TMPDIR, else /tmp)
 //
 // At the end it prints the throughput ratios: store / bare WAL+NORMAL (the wrapper's cost; aim >= 0.9)
-// and store / bare DELETE+FULL.
+// and store / bare DELETE+FULL. BM_StoreLocked writes while another connection holds the file's write
+// lock (the writes are kept back in memory): its time per write beside the free file's, and the
+// longest single write (a frame must not wait on the store for more than a few milliseconds).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -41,6 +45,29 @@ void BM_Store(benchmark::State& state) {
     for (auto _ : state) {
         if (!store.SetInt("level", ++i)) state.SkipWithError("write failed");
     }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_StoreLocked(benchmark::State& state) {
+    const auto file = FreshFile("locked");
+    engine::PreferenceStore store(file);
+    if (store.InMemory()) state.SkipWithError("the store fell back to memory");
+    store.SetInt("level", 0);
+    sqlite3* other = nullptr;
+    sqlite3_open(file.c_str(), &other);
+    if (sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        state.SkipWithError("cannot hold the lock");
+    int32_t i = 0;
+    double longest = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (store.SetInt("level", ++i)) state.SkipWithError("a write went through the lock");
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["longest_ms"] = longest;
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store.Save();
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -79,6 +106,7 @@ void BM_RawDeleteFull(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Store)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_StoreLocked)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_RawWalNormal)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_RawDeleteFull)->MinTime(1.0)->UseRealTime();
 
@@ -92,6 +120,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
             auto& t = times[r.run_name.function_name];
             t.first += r.GetAdjustedRealTime();
             t.second += 1;
+            if (auto c = r.counters.find("longest_ms"); c != r.counters.end())
+                longestLocked = std::max(longestLocked, static_cast<double>(c->second));
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -107,10 +137,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
                     1e9 / store, wal > 0 ? 1e9 / wal : 0.0, full > 0 ? 1e9 / full : 0.0);
         if (wal > 0) std::printf("store / bare WAL+NORMAL throughput: %.3f\n", wal / store);
         if (full > 0) std::printf("store / bare DELETE+FULL throughput: %.2f\n", full / store);
+        if (double locked = mean("BM_StoreLocked"); locked > 0)
+            std::printf("write to a locked file / to a free one, time per write: %.3f; longest single write "
+                        "to the locked file: %.2f ms\n",
+                        locked / store, longestLocked);
     }
 
   private:
     std::map<std::string, std::pair<double, int>> times;  // summed time per write (ns), runs
+    double longestLocked = 0;
 };
 
 }  // namespace

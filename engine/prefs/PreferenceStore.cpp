@@ -41,7 +41,7 @@ constexpr const char* kStatements[] = {
 
 // How long a write during the run may wait for a lock another program holds, and how long after a
 // failed try the next one comes; the last save (and the command-line tools) wait longer.
-constexpr int kWriteWaitMs = 4;
+constexpr int kWriteWaitMs = 2;
 constexpr int64_t kRetryAfterMs = 250;
 constexpr int kSaveWaitMs = 1000;
 
