@@ -7,9 +7,9 @@
 // synchronous=NORMAL): when it returns true it is in the file, and a crash or a kill of the process never
 // loses it and never leaves the file half-written. No write waits more than a few milliseconds for a
 // lock another program holds: a write that cannot be made now (the file locked, the disk full, a file
-// the player may not write) is kept back in memory with one error line, and the values kept back are
-// written with the next write, by SaveKeptBack (the runtime calls it after each frame; it tries again at
-// most every few hundred milliseconds) and at the end by Save, which waits up to a second for a lock.
+// the player may not write) is kept back in memory with one error line. The values kept back go in
+// together with a later write, or by SaveKeptBack (the runtime calls it after each frame), both trying
+// the file again at most every 250 ms, and at the end by Save, which waits up to a second for a lock.
 // What still cannot be written then is named in one error line ("not saved: ..."), never dropped
 // silently. Values written to the file by others while the store is open are not seen.
 //
