@@ -46,10 +46,11 @@ void SignMgr::TrySign(int32_t day) {
         return;
     }
     if (info->signState != SignState::CanSign) return;
-    SetSignDay(engine::AddSaturated(SignDay(), 1));
+    // The date goes first: whoever hears of the new day (the title's mark looks again at once) finds
+    // the claim complete and the next day waiting for the next date.
     SetLastSignedTime(Clock::MidnightText(Clock::Today()));
     ComputeDayInterval();
-    info->Refresh();
+    SetSignDay(engine::AddSaturated(SignDay(), 1));
     CurrencyMgr& gold = CurrencyMgr::Instance();
     gold.SetGold(engine::AddSaturated(gold.Gold(), info->refSign.RewardNum));
 }
@@ -60,6 +61,7 @@ int32_t SignMgr::SignDay() const {
 
 void SignMgr::SetSignDay(int32_t value) {
     LocalSave::SetInt(TaskType::SignInDay, value);
+    for (SignInfo& info : signInfoList) info.Refresh();  // before anyone hears of it
     Send::SendMsg(SendType::TaskValueChange, {TaskType::SignInDay});
     Send::SendMsg(SendType::SignDayChange, {value});
 }

@@ -32,7 +32,8 @@ class SignMgr : public Singleton<SignMgr> {
     void TrySign(int32_t day);
 
     int32_t SignDay() const;
-    // Stores the count and announces TaskValueChange [SignInDay], then SignDayChange [count].
+    // Stores the count, brings every entry up to date, then announces TaskValueChange [SignInDay] and
+    // SignDayChange [count].
     void SetSignDay(int32_t value);
     // The stored text, or yesterday's midnight when there is none or it cannot be read as a date.
     std::string LastSignedTime() const;

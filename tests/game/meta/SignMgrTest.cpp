@@ -187,6 +187,42 @@ TEST_F(SignMgrTest, TheFirstSignInCompletesTheOneDayTaskOnly) {
     EXPECT_FALSE(TaskMgr::Instance().TaskHasComplete(2));
 }
 
+// Whoever hears of a claim (the title's red mark looks again at once) finds it complete: the date is
+// stored, so the next day is not claimable the same day, and the entries say so without a refresh.
+TEST_F(SignMgrTest, ListenersOfAClaimSeeItCompleteAndTheNextDayLocked) {
+    struct Case {
+        const char* name;
+        bool signedBefore;  // a day claimed on an earlier date (else a fresh store, no date at all)
+    };
+    for (const Case c : {Case{"first claim", false}, Case{"a later claim", true}}) {
+        SCOPED_TRACE(c.name);
+        LocalSave::DeleteAll();
+        if (c.signedBefore) {
+            LocalSave::SetInt("SignInDay", 1);
+            LocalSave::SetString("LastSignedTime", "12/22/2026 12:00:00 AM");
+        }
+        At(23);
+        sign.Init();
+        const int32_t day = c.signedBefore ? 2 : 1;
+        std::vector<std::string> seen;
+        struct Looker {
+            std::vector<std::string>* seen;
+            void On(const Payload&) {
+                seen->push_back(SignMgr::Instance().HasCanSign() ? "claimable" : "nothing");
+            }
+        } looker{&seen};
+        MsgRegistration reg =
+            Send::Register(SendType::SignDayChange, BroadcastCallBack::Of<&Looker::On>(&looker));
+        sign.TrySign(day);
+        EXPECT_THAT(seen, ElementsAre("nothing"));
+        EXPECT_EQ(States(), c.signedBefore ? "SSLLLLL" : "SLLLLLL");
+        const int32_t gold = CurrencyMgr::Instance().Gold();
+        sign.TrySign(day + 1);
+        EXPECT_EQ(CurrencyMgr::Instance().Gold(), gold) << "the next day waits for the next date";
+        EXPECT_EQ(sign.SignDay(), day);
+    }
+}
+
 TEST_F(SignMgrTest, ADayWithoutARowIsAnErrorLine) {
     sign.Init();
     LogCapture capture;

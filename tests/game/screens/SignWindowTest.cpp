@@ -75,6 +75,29 @@ TEST_F(SignWindowTest, TheClaimButtonPaysAndMarksTheDay) {
     EXPECT_EQ(SignMgr::Instance().SignDay(), 1);
 }
 
+// Over the title, whose red mark looks at the sign-in again on every claim: every GET left showing
+// after a claim pays when pressed, and on a fresh store none is left the same day.
+TEST_F(SignWindowTest, EveryClaimButtonShownAfterAClaimPays) {
+    LocalSave::DeleteAll();
+    SignMgr::Instance().Init();
+    struct Title {
+        void On(const Payload&) { SignMgr::Instance().HasCanSign(); }
+    } title;
+    std::vector<MsgRegistration> regs;
+    for (SendType type : {SendType::SignDayChange, SendType::GoldChange})
+        regs.push_back(Send::Register(type, BroadcastCallBack::Of<&Title::On>(&title)));
+    SignWindow* w = Open();
+    ASSERT_TRUE(w->signProxyList[0]->btnCanGet->Click());
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 100);
+    EXPECT_EQ(Shown(*w), "DLLLLLL");
+    for (const auto& view : w->signProxyList) {
+        if (!view->btnCanGet->GetGameObject().ActiveSelf()) continue;
+        const int32_t gold = CurrencyMgr::Instance().Gold();
+        view->btnCanGet->Click();
+        EXPECT_GT(CurrencyMgr::Instance().Gold(), gold) << view->txtDay->GetText() << " shows GET";
+    }
+}
+
 TEST_F(SignWindowTest, OpenedAgainAfterMidnightItOffersTheNextDay) {
     SignWindow* w = Open();
     w->signProxyList[0]->btnCanGet->Click();
