@@ -2,18 +2,23 @@
 
 #include "engine/math/Saturate.h"
 #include "game/bus/Send.h"
+#include "game/meta/TaskMgr.h"
 #include "game/resources/LocalSave.h"
+#include "game/tables/TaskType.h"
 
 namespace scour {
 
 void GradeMgr::Load() {
     m_curGrade = LocalSave::GetInt(GRADE, 1);
+    m_curExp = LocalSave::GetInt(EXP, 0);
     MaxExpCalculation();
     loaded = true;
 }
 
 void GradeMgr::Init() {
     Load();
+    if (LocalSave::GetInt(TaskType::GradeNum, 0) < m_curGrade)
+        TaskMgr::Instance().TaskValueChange(TaskType::GradeNum, m_curGrade);
 }
 
 void GradeMgr::MaxExpCalculation() {
@@ -35,6 +40,7 @@ void GradeMgr::SetCurGrade(int32_t value) {
     LocalSave::SetInt(GRADE, value);
     MaxExpCalculation();
     Send::SendMsg(SendType::GradeChange, {engine::SubtractSaturated(value, old), m_curGrade});
+    TaskMgr::Instance().TaskValueChange(TaskType::GradeNum, value);
 }
 
 int32_t GradeMgr::CurExp() {
@@ -55,6 +61,7 @@ void GradeMgr::SetCurExp(int32_t value) {
         m_curExp = engine::SubtractSaturated(value, m_maxExp);
         SetCurGrade(engine::AddSaturated(m_curGrade, 1));
     }
+    LocalSave::SetInt(EXP, m_curExp);
     Send::SendMsg(SendType::ExpChange, {engine::SubtractSaturated(value, old), m_curExp, m_maxExp});
 }
 

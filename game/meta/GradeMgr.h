@@ -1,9 +1,11 @@
 #pragma once
 // The player's grade (stored under "Grade", 1 on a fresh store) and the experience collected towards
-// the next one (not stored: every run starts at 0). The next grade needs grade x 100 + 100 experience;
-// an assignment that reaches it carries the rest over and gains exactly one grade, however much is
-// left. Changes are announced as GradeChange [new - old, grade] and ExpChange [assigned - old,
-// experience, need]. The stored grade is read on first use; Init reads it again.
+// the next one (stored under "Exp", so a game closed between wins keeps it). The next grade needs
+// grade x 100 + 100 experience; an assignment that reaches it carries the rest over and gains exactly
+// one grade, however much is left. Changes are announced as GradeChange [new - old, grade] and
+// ExpChange [assigned - old, experience, need]; a new grade is also the GradeNum task counter. The
+// stored values are read on first use; Init reads them again and brings a GradeNum counter that is
+// behind the grade (a store from before it was counted) up to it.
 #include <cstdint>
 
 #include "game/bus/Value.h"
@@ -16,8 +18,9 @@ class GradeMgr : public Singleton<GradeMgr> {
     static constexpr int32_t DefaultMaxExp = 100;
     static constexpr int32_t GradeMaxExp = 100;
     static constexpr const char* GRADE = "Grade";
+    static constexpr const char* EXP = "Exp";
 
-    // Reads the stored grade again and works out the need; the run's experience is kept.
+    // Reads the stored grade and experience again and works out the need.
     void Init();
     void Clear() {}
 

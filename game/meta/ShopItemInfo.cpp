@@ -1,5 +1,7 @@
 #include "game/meta/ShopItemInfo.h"
 
+#include <algorithm>
+
 #include "engine/log/Log.h"
 #include "game/bus/Send.h"
 #include "game/meta/CurrencyMgr.h"
@@ -25,6 +27,11 @@ std::string Fill(const std::string& format, int32_t now, int32_t target) {
 
 void NotDefined(UnLockType type) {
     engine::Log::Error("not define type:" + EnumName(type));
+}
+
+// "1 more game", "3 more games".
+std::string More(int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " more " + (n == 1 ? one : many);
 }
 
 }  // namespace
@@ -113,6 +120,37 @@ std::string ShopItemInfo::GetProgress() const {
             return "";
     }
     NotDefined(refShop.UnLockType);
+    return "";
+}
+
+std::string ShopItemInfo::GetMissing() const {
+    if (CanUnLock()) return "";
+    switch (refShop.UnLockType) {
+        case UnLockType::None:
+            return "";
+        case UnLockType::Gold:
+            return More(int64_t{refShop.Param} - CurrencyMgr::Instance().Gold(), "gold", "gold");
+        case UnLockType::Task: {
+            const TaskInfo* task = TaskMgr::Instance().GetTaskInfo(refShop.Param);
+            if (!task) return "";  // CanUnLock said so
+            const int64_t left = std::max<int64_t>(1, int64_t{task->refTask.Condition} - task->CurValue());
+            switch (task->refTask.TaskType) {
+                case TaskType::SignInDay:
+                    return "Sign in on " + More(left, "day", "days");
+                case TaskType::GradeNum:
+                    return More(left, "grade", "grades");
+                case TaskType::BestScore:
+                    return More(left, "point on your best score", "points on your best score");
+                case TaskType::GameTimes:
+                    return More(left, "game", "games");
+                case TaskType::ReliveTimes:
+                    return More(left, "revive", "revives");
+                case TaskType::Nothing:
+                    break;
+            }
+            return "";
+        }
+    }
     return "";
 }
 

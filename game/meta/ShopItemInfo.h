@@ -29,6 +29,9 @@ class ShopItemInfo {
     std::string GetDesc() const;
     // "<color=#00FF00>now</color>/target" when it can unlock, #FF0000 when not; empty for free items.
     std::string GetProgress() const;
+    // What the player still lacks, in words ("120 more gold", "3 more games"); empty when it can
+    // unlock now or is free.
+    std::string GetMissing() const;
 
     std::string UnLockKey() const { return UNLOCK_KEY + std::to_string(refShop.ItemId); }
     std::string NewItemKey() const { return NEW_ITEM_KEY + std::to_string(refShop.ItemId); }

@@ -1,6 +1,7 @@
 #include "game/meta/TaskMgr.h"
 
 #include "engine/log/Log.h"
+#include "engine/math/Saturate.h"
 #include "game/bus/Send.h"
 #include "game/resources/LocalSave.h"
 
@@ -9,10 +10,16 @@ namespace scour {
 void TaskMgr::Init() {
     InitList();
     Send::RegisterMsg(SendType::TaskValueChange, BroadcastCallBack::Of<&TaskMgr::OnTaskValueChange>(this));
+    Send::RegisterMsg(SendType::OnGameOver, BroadcastCallBack::Of<&TaskMgr::OnGameOver>(this));
 }
 
 void TaskMgr::Clear() {
     Send::UnregisterMsg(SendType::TaskValueChange, BroadcastCallBack::Of<&TaskMgr::OnTaskValueChange>(this));
+    Send::UnregisterMsg(SendType::OnGameOver, BroadcastCallBack::Of<&TaskMgr::OnGameOver>(this));
+}
+
+void TaskMgr::OnGameOver(const Payload&) {
+    TaskValueChange(TaskType::GameTimes, engine::AddSaturated(LocalSave::GetInt(TaskType::GameTimes, 0), 1));
 }
 
 void TaskMgr::InitList() {

@@ -15,7 +15,8 @@ namespace scour {
 
 class TaskMgr : public Singleton<TaskMgr> {
   public:
-    // InitList, then listens to TaskValueChange; Clear stops listening.
+    // InitList, then listens to TaskValueChange and to OnGameOver (every level played to its end adds
+    // one to the GameTimes counter); Clear stops listening.
     void Init();
     void Clear();
     void InitList();
@@ -25,6 +26,8 @@ class TaskMgr : public Singleton<TaskMgr> {
     void OnTaskValueChange(const Payload& objs);
     // Stores the counter of taskType and announces it.
     void TaskValueChange(TaskType taskType, int32_t value);
+    // A level ended: one more game played.
+    void OnGameOver(const Payload& objs);
 
     // False, with an error line, for an id that has no task.
     bool TaskHasComplete(int32_t taskId);

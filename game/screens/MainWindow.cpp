@@ -1,6 +1,9 @@
 #include "game/screens/MainWindow.h"
 
+#include <algorithm>
 #include <string>
+
+#include "engine/ui/RectTransform.h"
 
 #include "game/analytics/SDKBundle.h"
 #include "game/bus/Send.h"
@@ -8,6 +11,7 @@
 #include "game/gameplay/PlayerMgr.h"
 #include "game/level/LevelMgr.h"
 #include "game/meta/CurrencyMgr.h"
+#include "game/meta/GradeMgr.h"
 #include "game/meta/SignMgr.h"
 #include "game/screens/SettingWindow.h"
 #include "game/screens/ShopWindow.h"
@@ -24,11 +28,19 @@ void MainWindow::InitCtrl() {
     btnSetting = Util::GetChildControl<engine::Button>(&GetGameObject(), "Root/btnSetting");
     txtGold = Util::GetChildControl<engine::Text>(&GetGameObject(), "Root/Gold/txtGold");
     imgSignMark = Util::GetChildControl<engine::GameObject>(&GetGameObject(), "Root/btnSign/imgMark");
+    txtGrade = Util::GetChildControl<engine::Text>(&GetGameObject(), "Root/Grade/txtGrade");
+    expFill = GetTransform().Find("Root/Grade/Bar/Fill");
 }
 
 void MainWindow::RefreshMeta() {
     if (txtGold) txtGold->SetText(std::to_string(CurrencyMgr::Instance().Gold()));
     if (imgSignMark) imgSignMark->SetActive(SignMgr::Instance().HasCanSign());
+    GradeMgr& grade = GradeMgr::Instance();
+    if (txtGrade) txtGrade->SetText("GRADE " + std::to_string(grade.CurGrade()));
+    if (auto* fill = dynamic_cast<engine::RectTransform*>(expFill.Get())) {
+        const float share = grade.MaxExp() > 0 ? static_cast<float>(grade.CurExp()) / grade.MaxExp() : 0.0f;
+        fill->SetAnchorMax({std::clamp(share, 0.0f, 1.0f), 1.0f});
+    }
 }
 
 void MainWindow::OnPreOpen() {
@@ -43,7 +55,7 @@ void MainWindow::InitMsg() {
     if (btnSign) btnSign->onClick.AddListener<&MainWindow::OnBtnSignClick>(this);
     if (btnSetting) btnSetting->onClick.AddListener<&MainWindow::OnBtnSettingClick>(this);
     // A claim pays its gold last, after the day is stored: both follow it.
-    for (SendType type : {SendType::GoldChange, SendType::SignDayChange})
+    for (SendType type : {SendType::GoldChange, SendType::SignDayChange, SendType::GradeChange, SendType::ExpChange})
         msgs.push_back(Send::Register(type, BroadcastCallBack::Of<&MainWindow::OnMetaChange>(this)));
 }
 

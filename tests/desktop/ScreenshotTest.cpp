@@ -99,14 +99,15 @@ TEST_F(Screenshot, TheTitlesShopSignInAndSettingsAndThePauseOpenOverTheGame) {
         std::array<int, 3> button;  // its colour
     } windows[] = {
         {"shop", "wait-state Main\nclick-ui btnShop\n", 45, 640, -1, -1, {}},
-        // a locked look ("Lemon", the first row's second entry) opens its detail panel, UNLOCK on the right
+        // a locked look ("Lemon", the first row's second entry) opens its detail panel, UNLOCK on the
+        // right, greyed: a fresh store has no gold
         {"shop-info",
          "wait-state Main\nclick-ui btnShop\nwait 40\nclick 360 990\n",
          45,
          640,
          470,
-         815,
-         {66, 158, 92}},
+         850,
+         {77, 82, 92}},
         {"sign", "wait-state Main\nclick-ui btnSign\n", 45, 640, -1, -1, {}},
         {"settings", "wait-state Main\nclick-ui btnSetting\n", 80, 640, 170, 600, {51, 115, 191}},
         {"pause",

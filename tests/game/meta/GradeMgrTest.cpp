@@ -93,6 +93,22 @@ TEST_F(GradeMgrTest, TheSavedGradeIsReadOnFirstUse) {
     EXPECT_EQ(grade.CurExp(), 499);
 }
 
+// Experience earned is kept when the game closes: the next start reads it back.
+TEST_F(GradeMgrTest, ExperienceIsStoredAndReadBack) {
+    grade.Init();
+    grade.SetCurExp(150);
+    EXPECT_EQ(LocalSave::GetInt("Exp", -1), 150);
+    grade.SetCurExp(250);  // grade 2, 50 carried
+    EXPECT_EQ(LocalSave::GetInt("Exp", -1), 50);
+    LocalSave::SetInt("Exp", 120);  // as a later start finds it
+    grade.Init();
+    EXPECT_EQ(grade.CurGrade(), 2);
+    EXPECT_EQ(grade.CurExp(), 120);
+    grade.SetCurExp(grade.CurExp() + 180);  // 300: grade 3
+    EXPECT_EQ(grade.CurGrade(), 3);
+    EXPECT_EQ(grade.CurExp(), 0);
+}
+
 TEST_F(GradeMgrTest, OnExpAddAddsElementZero) {
     grade.Init();
     grade.SetCurExp(180);

@@ -2,14 +2,21 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <filesystem>
 #include <limits>
+#include <map>
 
 #include "engine/log/Log.h"
 #include "game/meta/CurrencyMgr.h"
 #include "game/meta/GradeMgr.h"
 #include "game/meta/ScoreMgr.h"
 #include "game/resources/LocalSave.h"
+#include "game/gameplay/LevelScript.h"
+#include "game/level/LevelMgr.h"
 #include "game/tables/RefReward.h"
+#include "game/tables/RefShop.h"
+#include "game/tables/RefTask.h"
 #include "tests/game/meta/MetaTestSupport.h"
 #include "tests/game/tables/ShippedTable.h"
 
@@ -133,6 +140,41 @@ TEST_F(LevelRewardTest, AWinNearTheLimitsStopsAtTheLargestBalanceAndExperience) 
     ASSERT_TRUE(LevelReward::PayWin(2, 1, 0.0f));
     EXPECT_EQ(grade.CurGrade(), 2);
     EXPECT_EQ(grade.CurExp(), MAX - 200);
+}
+
+// Every look sold for a best score can be won: some shipped level, cleaned in two minutes, scores its
+// target; and the smallest such target is reached by any win of the first level, however slow.
+TEST_F(LevelRewardTest, EveryBestScoreLookIsWithinReachOfTheShippedLevels) {
+    LoadShippedTable();
+    test::LoadShippedTable<RefShop>();
+    test::LoadShippedTable<RefTask>();
+    const std::filesystem::path assets = std::filesystem::path(SCOUR_SOURCE_DIR) / "assets";
+    const int32_t levels = LevelMgr::LevelCount(assets);
+    ASSERT_GE(levels, 1);
+    std::map<int32_t, int32_t> hazards;  // by level
+    for (int32_t level = 1; level <= levels; ++level) {
+        const std::optional<LevelScript> script = LevelScript::Load(LevelMgr::ScriptFile(assets, level));
+        ASSERT_TRUE(script) << level;
+        for (Hazard h : {Hazard::Fly, Hazard::Rubbish, Hazard::Stain}) hazards[level] += script->Total(h);
+        ASSERT_NE(RefReward::GetRef(level), nullptr) << "level " << level << " has a reward row";
+    }
+    std::vector<int32_t> targets;
+    for (const auto& [id, item] : RefShop::cacheMap) {
+        if (item.UnLockType != UnLockType::Task) continue;
+        const RefTask* task = RefTask::GetRef(item.Param);
+        ASSERT_NE(task, nullptr) << "item " << id;
+        if (task->TaskType == TaskType::BestScore) targets.push_back(task->Condition);
+    }
+    ASSERT_FALSE(targets.empty());
+    for (int32_t target : targets) {
+        SCOPED_TRACE(target);
+        int32_t best = 0;
+        for (const auto& [level, count] : hazards)
+            best = std::max(best, LevelReward::ForWin(*RefReward::GetRef(level), count, 120.0f).score);
+        EXPECT_GE(best, target) << "the best score of a two-minute level";
+    }
+    const int32_t easiest = *std::min_element(targets.begin(), targets.end());
+    EXPECT_GE(LevelReward::ForWin(*RefReward::GetRef(1), hazards[1], 3600.0f).score, easiest);
 }
 
 TEST_F(LevelRewardTest, ALevelWithoutARowPaysNothingWithTheTablesErrorLine) {

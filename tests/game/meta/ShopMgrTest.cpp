@@ -190,6 +190,52 @@ TEST_F(ShopMgrTest, Progress) {
     EXPECT_THAT(capture.Messages(LogLevel::Error), ElementsAre("taskinfo is null:99", "taskinfo is null:99"));
 }
 
+TEST_F(ShopMgrTest, WhatIsMissingSaysHowFarThePlayerIs) {
+    test::LoadTask("7\tGameTimes\t10\n8\tGradeNum\t5\n9\tBestScore\t2000\n10\tSignInDay\t3\n");
+    test::LoadShop("1\tNone\t0\tFree\n2\tGold\t200\tx\n3\tTask\t7\tx\n4\tTask\t8\tx\n5\tTask\t9\tx\n"
+                   "6\tTask\t10\tx\n");
+    shop.Init();
+    TaskMgr::Instance().Init();
+    struct Case {
+        const char* name;
+        int32_t gold, games, grade, best, days;
+        std::vector<std::string> missing;  // items 1 to 6
+    };
+    const Case cases[] = {
+        {"a fresh store",
+         0,
+         0,
+         0,
+         0,
+         0,
+         {"", "200 more gold", "10 more games", "5 more grades", "2000 more points on your best score",
+          "Sign in on 3 more days"}},
+        {"one short of each",
+         199,
+         9,
+         4,
+         1999,
+         2,
+         {"", "1 more gold", "1 more game", "1 more grade", "1 more point on your best score",
+          "Sign in on 1 more day"}},
+        {"far past each", 5000, 20, 9, 9000, 7, {"", "", "", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurrencyMgr::Instance().SetGold(c.gold);
+        // Task counters only complete: set them from a fresh store in each case.
+        for (int id : {7, 8, 9, 10}) LocalSave::SetBool("TaskComplete" + std::to_string(id), false);
+        TaskMgr::Instance().InitList();
+        TaskMgr::Instance().TaskValueChange(TaskType::GameTimes, c.games);
+        TaskMgr::Instance().TaskValueChange(TaskType::GradeNum, c.grade);
+        TaskMgr::Instance().TaskValueChange(TaskType::BestScore, c.best);
+        TaskMgr::Instance().TaskValueChange(TaskType::SignInDay, c.days);
+        std::vector<std::string> got;
+        for (int32_t id = 1; id <= 6; ++id) got.push_back(Item(id).GetMissing());
+        EXPECT_EQ(got, c.missing);
+    }
+}
+
 TEST_F(ShopMgrTest, NewItemsAreTheUnlockedOnesNotYetSeen) {
     test::LoadShop("1\tNone\t0\tA\n2\tNone\t0\tB\n");
     LocalSave::SetInt("UseItemID", 9);

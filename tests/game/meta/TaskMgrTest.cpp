@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.h"
+#include "game/meta/GradeMgr.h"
 #include "game/meta/ScoreMgr.h"
+#include "game/meta/ShopMgr.h"
 #include "game/meta/ShopItemState.h"
 #include "game/resources/LocalSave.h"
 #include "tests/game/meta/MetaTestSupport.h"
@@ -113,6 +115,49 @@ TEST_F(TaskMgrTest, AnUnknownTaskIsNotCompleteWithAnErrorLine) {
     EXPECT_FALSE(tasks.TaskHasComplete(99));
     EXPECT_EQ(tasks.GetTaskInfo(99), nullptr);
     EXPECT_THAT(capture.Messages(LogLevel::Error), ElementsAre("taskinfo is null:99"));
+}
+
+// Where a level ends and where the grade rises, the task counters move, so the looks tied to "Play
+// 10 games" and "Reach grade 5" unlock in play.
+TEST_F(TaskMgrTest, LevelsPlayedAndGradesGainedCompleteTheirTasksAndUnlockTheirLooks) {
+    test::LoadTask("5\tGameTimes\t3\n6\tGradeNum\t3\n");
+    test::LoadShop("0\tNone\t0\tFree\n6\tTask\t5\tPlay {0} games\n8\tTask\t6\tReach grade {0}\n");
+    ShopMgr::Instance().Init();
+    tasks.Init();
+    GradeMgr::Instance().Init();
+    const auto locked = [](int32_t item) {
+        return ShopMgr::Instance().GetItemInfo(item)->itemState == ShopItemState::Lock;
+    };
+    for (int game = 1; game <= 3; ++game) {
+        EXPECT_TRUE(locked(6)) << "before game " << game;
+        Send::SendMsg(SendType::OnGameOver, {true});
+        EXPECT_EQ(LocalSave::GetInt("GameTimes", 0), game);
+    }
+    EXPECT_TRUE(tasks.TaskHasComplete(5));
+    EXPECT_FALSE(locked(6));
+
+    EXPECT_EQ(LocalSave::GetInt("GradeNum", 0), 1) << "a fresh store is grade 1";
+    GradeMgr::Instance().SetCurExp(200);  // grade 2
+    EXPECT_EQ(LocalSave::GetInt("GradeNum", 0), 2);
+    EXPECT_TRUE(locked(8));
+    GradeMgr::Instance().SetCurExp(300);  // grade 3
+    EXPECT_EQ(LocalSave::GetInt("GradeNum", 0), 3);
+    EXPECT_FALSE(locked(8));
+
+    tasks.Clear();
+    Send::SendMsg(SendType::OnGameOver, {true});
+    EXPECT_EQ(LocalSave::GetInt("GameTimes", 0), 3) << "not counted once cleared";
+}
+
+// A store from before grades were counted: the counter catches up with the grade at start-up.
+TEST_F(TaskMgrTest, AStoredGradeAheadOfItsCounterCompletesTheTaskAtStartUp) {
+    test::LoadTask("6\tGradeNum\t5\n");
+    LocalSave::SetInt("Grade", 7);
+    tasks.Init();
+    EXPECT_FALSE(tasks.TaskHasComplete(6));
+    GradeMgr::Instance().Init();
+    EXPECT_EQ(LocalSave::GetInt("GradeNum", 0), 7);
+    EXPECT_TRUE(tasks.TaskHasComplete(6));
 }
 
 TEST_F(TaskMgrTest, ClearStopsListening) {

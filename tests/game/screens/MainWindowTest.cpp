@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/RectTransform.h"
 #include "game/meta/Clock.h"
 #include "game/meta/CurrencyMgr.h"
+#include "game/meta/GradeMgr.h"
 #include "game/meta/SignMgr.h"
+#include "game/resources/LocalSave.h"
 #include "game/ui/WindowMgr.h"
 #include "tests/game/meta/MetaTestSupport.h"
 #include "tests/game/ui/UiScene.h"
@@ -81,6 +84,21 @@ TEST_F(MainWindowMetaTest, TheGoldCounterAndTheSignInMarkFollowAClaim) {
     Clock::SetNow(Clock::LocalTime(2026, 12, 24, 0, 0, 5));
     Open();
     EXPECT_TRUE(w->imgSignMark->ActiveSelf()) << "after midnight the next day waits";
+}
+
+// The title shows the grade and how far the next one is, and follows a grade-up.
+TEST_F(MainWindowMetaTest, TheGradeAndItsExperienceShowAndFollowAGradeUp) {
+    LocalSave::SetInt("Grade", 2);  // needs 300
+    GradeMgr::Instance().Init();
+    GradeMgr::Instance().SetCurExp(150);
+    MainWindow* w = Open();
+    ASSERT_TRUE(w && w->txtGrade && w->expFill) << "both are in the title's template";
+    auto& fill = dynamic_cast<engine::RectTransform&>(*w->expFill);
+    EXPECT_EQ(w->txtGrade->GetText(), "GRADE 2");
+    EXPECT_FLOAT_EQ(fill.AnchorMax().x, 0.5f);
+    GradeMgr::Instance().SetCurExp(390);  // grade 3, 90 of 400
+    EXPECT_EQ(w->txtGrade->GetText(), "GRADE 3");
+    EXPECT_FLOAT_EQ(fill.AnchorMax().x, 90.0f / 400.0f);
 }
 
 }  // namespace

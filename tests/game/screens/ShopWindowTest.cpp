@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/Util.h"
 #include "game/meta/CurrencyMgr.h"
@@ -127,10 +128,12 @@ class ItemInfoViewTest : public ShopWindowTest {
           "children": [
             {"name": "Message", "transform": {"type": "RectTransform"}, "children": [
               {"name": "info", "transform": {"type": "RectTransform"}, "components": [{"type": "Text"}]},
-              {"name": "process", "transform": {"type": "RectTransform"}, "components": [{"type": "Text"}]}]},
+              {"name": "process", "transform": {"type": "RectTransform"}, "components": [{"type": "Text"}]},
+              {"name": "missing", "transform": {"type": "RectTransform"}, "components": [{"type": "Text"}]}]},
             {"name": "Button", "transform": {"type": "RectTransform"}, "children": [
               {"name": "btnOK", "transform": {"type": "RectTransform"}, "components": [{"type": "Image"}, {"type": "Button"}]},
-              {"name": "btnUnlock", "transform": {"type": "RectTransform"}, "components": [{"type": "Image"}, {"type": "Button"}]}]}]}]})");
+              {"name": "btnUnlock", "transform": {"type": "RectTransform"}, "components": [{"type": "Image"}, {"type": "Button"}],
+               "children": [{"name": "Label", "transform": {"type": "RectTransform"}, "components": [{"type": "Text", "text": "UNLOCK"}]}]}]}]}]})");
         ASSERT_TRUE(engine::SceneManager::LoadScene("Info"));
         panel = engine::FindGameObject("Info");
         ASSERT_NE(panel, nullptr);
@@ -159,6 +162,36 @@ TEST_F(ItemInfoViewTest, TheUnlockButtonHidesThePanelOnlyOnSuccess) {
     EXPECT_FALSE(view.btnUnLock->GetGameObject().ActiveSelf()) << "only a locked item offers it";
     view.btnClose->Click();
     EXPECT_FALSE(panel->ActiveSelf());
+}
+
+// A locked item whose condition does not hold offers no green button that does nothing: UNLOCK is
+// greyed, takes no clicks, and the panel says what is missing; with enough gold it is green again.
+TEST_F(ItemInfoViewTest, UnlockIsGreyedWithWhatIsMissingUntilTheConditionHolds) {
+    ItemInfoView view(*panel);
+    ASSERT_TRUE(view.txtMissing);
+    auto* fill = view.btnUnLock->GetGameObject().GetComponent<engine::Image>();
+    auto* label = Util::GetChildControl<engine::Text>(&view.btnUnLock->GetGameObject(), "Label");
+    ASSERT_TRUE(fill && label);
+    const struct {
+        int32_t gold;
+        bool ready;
+        const char* missing;
+    } cases[] = {{0, false, "500 more gold"}, {380, false, "120 more gold"}, {500, true, ""}, {900, true, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gold);
+        CurrencyMgr::Instance().SetGold(c.gold);
+        view.OpenInfo(*ShopMgr::Instance().GetItemInfo(3));
+        EXPECT_TRUE(view.btnUnLock->GetGameObject().ActiveSelf());
+        EXPECT_EQ(view.btnUnLock->IsInteractable(), c.ready);
+        EXPECT_EQ(view.txtMissing->GetText(), c.missing);
+        EXPECT_EQ(fill->GetColor(), c.ready ? ItemInfoView::UNLOCK_READY_COLOUR : ItemInfoView::UNLOCK_GREYED_COLOUR);
+        EXPECT_EQ(label->GetColor(), c.ready ? ItemInfoView::LABEL_READY_COLOUR : ItemInfoView::LABEL_GREYED_COLOUR);
+        EXPECT_NE(ItemInfoView::UNLOCK_READY_COLOUR, ItemInfoView::UNLOCK_GREYED_COLOUR);
+    }
+    CurrencyMgr::Instance().SetGold(100);
+    view.OpenInfo(*ShopMgr::Instance().GetItemInfo(3));
+    EXPECT_FALSE(view.btnUnLock->Click()) << "a greyed button takes no click";
+    EXPECT_TRUE(panel->ActiveSelf());
 }
 
 }  // namespace
