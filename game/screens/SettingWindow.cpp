@@ -1,5 +1,8 @@
 #include "game/screens/SettingWindow.h"
 
+#include <string>
+
+#include "engine/ui/Image.h"
 #include "game/meta/SettingsMgr.h"
 #include "game/resources/SoundMgr.h"
 #include "game/ui/Util.h"
@@ -36,10 +39,24 @@ void SettingWindow::OnBtnVibrateClick() {
     Refresh();
 }
 
+namespace {
+
+void ShowSwitch(engine::Button* button, engine::Text* label, bool on, const char* name) {
+    if (label) {
+        label->SetText(std::string(name) + (on ? ": ON" : ": OFF"));
+        label->SetColor(on ? SettingWindow::ON_LABEL_COLOUR : SettingWindow::OFF_LABEL_COLOUR);
+    }
+    if (!button) return;
+    if (auto* fill = button->GetGameObject().GetComponent<engine::Image>())
+        fill->SetColor(on ? SettingWindow::ON_COLOUR : SettingWindow::OFF_COLOUR);
+}
+
+}  // namespace
+
 void SettingWindow::Refresh() {
     const SettingsMgr& settings = SettingsMgr::Instance();
-    if (txtMusic) txtMusic->SetText(settings.OpenMusic() ? "MUSIC: ON" : "MUSIC: OFF");
-    if (txtVibrate) txtVibrate->SetText(settings.OpenVirate() ? "VIBRATION: ON" : "VIBRATION: OFF");
+    ShowSwitch(btnMusic.Get(), txtMusic.Get(), settings.OpenMusic(), "MUSIC");
+    ShowSwitch(btnVibrate.Get(), txtVibrate.Get(), settings.OpenVirate(), "VIBRATION");
 }
 
 }  // namespace scour

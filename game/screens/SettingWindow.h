@@ -1,7 +1,9 @@
 #pragma once
 // The settings: two switches, music ("Root/btnMusic") and vibration ("Root/btnVibrate"), each a
-// button whose label ("Label") says whether it is on. A press flips SettingsMgr's switch; the music
-// switch silences or brings back SoundMgr's music channel at once.
+// button whose label ("Label") says whether it is on and whose fill shows it too (green on, grey
+// off). A press flips SettingsMgr's switch; the music switch silences or brings back SoundMgr's music
+// channel at once.
+#include "engine/math/Math.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -25,8 +27,13 @@ class SettingWindow : public BaseWindowWrapper<SettingWindow> {
 
     void OnBtnMusicClick();
     void OnBtnVibrateClick();
-    // Writes the switches' states into the labels.
+    // Writes the switches' states into the labels and the buttons' fills.
     void Refresh();
+
+    static inline const engine::Color ON_COLOUR{0.2f, 0.62f, 0.34f, 1.0f};
+    static inline const engine::Color OFF_COLOUR{0.3f, 0.32f, 0.36f, 1.0f};
+    static inline const engine::Color ON_LABEL_COLOUR{1.0f, 1.0f, 1.0f, 1.0f};
+    static inline const engine::Color OFF_LABEL_COLOUR{0.7f, 0.72f, 0.76f, 1.0f};
 };
 
 }  // namespace scour

@@ -109,7 +109,7 @@ TEST_F(Screenshot, TheTitlesShopSignInAndSettingsAndThePauseOpenOverTheGame) {
          850,
          {77, 82, 92}},
         {"sign", "wait-state Main\nclick-ui btnSign\n", 45, 640, -1, -1, {}},
-        {"settings", "wait-state Main\nclick-ui btnSetting\n", 80, 640, 170, 600, {51, 115, 191}},
+        {"settings", "wait-state Main\nclick-ui btnSetting\n", 80, 640, 170, 600, {51, 158, 87}},  // on: green
         {"pause",
          "wait-state Main\nclick-ui btnStart\nwait-state Battle\nwait 30\nclick-ui btnPause\n",
          90,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Image.h"
 #include "game/resources/LocalSave.h"
 #include "game/resources/SoundMgr.h"
 #include "game/ui/WindowMgr.h"
@@ -64,6 +65,28 @@ TEST_F(SettingWindowTest, TheLabelsShowTheStoredSwitchesWhenItOpens) {
     EXPECT_EQ(w->txtMusic->GetText(), "MUSIC: OFF");
     EXPECT_EQ(w->txtVibrate->GetText(), "VIBRATION: OFF");
     WindowMgr::Instance().CloseWindow("SettingWindow");
+}
+
+// Each switch looks different on and off, not only by its word: the button's fill and the label's
+// colour follow it, also as the window opens.
+TEST_F(SettingWindowTest, EachSwitchLooksDifferentOnAndOff) {
+    LocalSave::SetBool("OpenVirate", false);
+    SettingWindow* w = Open();
+    ASSERT_TRUE(w && w->btnMusic && w->btnVibrate);
+    const auto fill = [](engine::Button& b) { return b.GetGameObject().GetComponent<engine::Image>()->GetColor(); };
+    ASSERT_NE(w->btnMusic->GetGameObject().GetComponent<engine::Image>(), nullptr);
+    ASSERT_NE(w->btnVibrate->GetGameObject().GetComponent<engine::Image>(), nullptr);
+    EXPECT_EQ(fill(*w->btnMusic), SettingWindow::ON_COLOUR);
+    EXPECT_EQ(fill(*w->btnVibrate), SettingWindow::OFF_COLOUR);
+    EXPECT_EQ(w->txtVibrate->GetColor(), SettingWindow::OFF_LABEL_COLOUR);
+    EXPECT_NE(SettingWindow::ON_COLOUR, SettingWindow::OFF_COLOUR);
+    EXPECT_NE(SettingWindow::ON_LABEL_COLOUR, SettingWindow::OFF_LABEL_COLOUR);
+    w->btnMusic->Click();
+    w->btnVibrate->Click();
+    EXPECT_EQ(fill(*w->btnMusic), SettingWindow::OFF_COLOUR);
+    EXPECT_EQ(w->txtMusic->GetColor(), SettingWindow::OFF_LABEL_COLOUR);
+    EXPECT_EQ(fill(*w->btnVibrate), SettingWindow::ON_COLOUR);
+    EXPECT_EQ(w->txtVibrate->GetColor(), SettingWindow::ON_LABEL_COLOUR);
 }
 
 }  // namespace
