@@ -198,6 +198,12 @@ void PlayerMgr::ChangeTools(const std::string& name) {
     if (!slot || *slot == ToolSlot::Shovel) return;  // the shovel comes out with the mop
     engine::Transform* tool = SlotTool(*slot);
     if (!tool) return;  // its template was missing (reported at the run's start)
+    // A tool still in the hand (one taken from the tool bar while this one was on its way) leaves
+    // with the hand-over: the release would only put down the new one, leaving the old frozen in
+    // the room. The mop and the shovel stay, they belong to the room.
+    engine::Transform* previous = currentTool.Get();
+    if (previous && previous != tool && !RunState::IsMopOrShovel(previous))
+        previous->GetGameObject().SetActive(false);
     currentTool = tool;
     Freeze(*tool);
     ApplyToolPlacement(script.HandedOver(*slot, ViewName()), *slot);

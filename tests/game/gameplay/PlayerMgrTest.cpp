@@ -294,6 +294,61 @@ TEST_F(PlayerMgrTest, APressOnThePauseButtonNeitherShowsNorMovesTheToolInTheHand
     pm.OnUpdate();
 }
 
+// A HUD canvas with the kettle's tool-bar button (an icon over it) at the bottom left (720 x 1280, y up).
+GameObject& HudWithKettleButton() {
+    engine::Screen::SetSize(720, 1280);
+    GameObject* hud = GameObject::Create<engine::RectTransform>("Hud");
+    hud->AddComponent<engine::Canvas>();
+    GameObject* button = GameObject::Create<engine::RectTransform>(std::string(SlotName(ToolSlot::Kettle)));
+    button->GetTransform().SetParent(&hud->GetTransform(), false);
+    auto& r = static_cast<engine::RectTransform&>(button->GetTransform());
+    r.SetAnchorMin(Vec2(0));
+    r.SetAnchorMax(Vec2(0));
+    r.SetSizeDelta({100, 100});
+    r.SetAnchoredPosition({80, 80});
+    button->AddComponent<engine::Image>();
+    GameObject* icon = GameObject::Create<engine::RectTransform>("Icon");
+    icon->GetTransform().SetParent(&button->GetTransform(), false);
+    static_cast<engine::RectTransform&>(icon->GetTransform()).SetSizeDelta({80, 80});
+    icon->AddComponent<engine::Image>();
+    return *hud;
+}
+
+// A tool taken from the tool bar while the first job's tool is still on its way, and held until the
+// script hands that one over: once the finger is up, no tool but the mop and the shovel is left in the
+// room (the taken one must not stay frozen where it was, pouring on).
+TEST_F(PlayerMgrTest, AToolTakenFromTheToolBarAndHeldOverAScriptedStepIsNotLeftInTheRoom) {
+    GameObject& hud = HudWithKettleButton();
+    StartRun(1);
+    Send::SendMsg(SendType::GetCanvas, {hud.GetComponent<engine::Canvas>()});
+    pm.GameStart();
+    Seconds(0.5f);
+    engine::Input::BeginFrame();
+    engine::Input::PointerDown({80, 80});
+    pm.OnUpdate();
+    ASSERT_EQ(pm.currentTool.Get(), pm.kettle.Get()) << "the tool bar gave the kettle";
+    ASSERT_TRUE(pm.kettle->GetGameObject().ActiveSelf());
+    for (int frame = 0; frame < 60; ++frame) {  // held over the first job's hand-over
+        engine::Input::BeginFrame();
+        engine::Input::PointerMove({300, 600});
+        test::TestWorld::Step();
+        pm.OnUpdate();
+    }
+    ASSERT_EQ(pm.currentTool.Get(), pm.insecticide.Get()) << "the script handed over the spray can";
+    engine::Input::BeginFrame();
+    engine::Input::PointerUp({300, 600});
+    pm.OnUpdate();
+    for (auto* t : {&pm.kettle, &pm.sponge, &pm.insecticide})
+        EXPECT_FALSE((*t)->GetGameObject().ActiveSelf()) << (*t)->GetGameObject().Name() << " left showing";
+
+    // The next press shows the handed-over tool, and only it.
+    engine::Input::BeginFrame();
+    engine::Input::PointerDown({360, 640});
+    pm.OnUpdate();
+    EXPECT_TRUE(pm.insecticide->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(pm.kettle->GetGameObject().ActiveSelf());
+}
+
 TEST_F(PlayerMgrTest, WhileTheTimeStandsStillThePointerDoesNotReachTheRoom) {
     StartRun(1);
     pm.ChangeTools("Daoju_2");
