@@ -170,6 +170,11 @@ void PlayerMgr::OnUpdate() {
         GetOverCheck();
     }
     if (engine::Input::GetMouseButton(0)) {
+        // A tool handed over while the finger is down (the sponge after the kettle's last stain)
+        // comes into the hand at once, not on the next press.
+        if (currentTool && isGetTool && !RunState::IsMopOrShovel(currentTool.Get()) &&
+            !currentTool->GetGameObject().ActiveSelf())
+            currentTool->GetGameObject().SetActive(true);
         if (currentTool) ObjectFollow(*currentTool);
         if (currentTool && currentTool == sponge && sponge->GetGameObject().ActiveInHierarchy())
             spongeTool.Rub(pointer);

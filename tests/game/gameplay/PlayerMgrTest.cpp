@@ -528,6 +528,37 @@ TEST_F(PlayerMgrTest, SoakingFadesAStainAndTheThirdWetStainOfLevelOneHandsOverTh
     EXPECT_LE(Alpha(floor), 0.6f);
 }
 
+// The kettle's last stain soaks while the finger is still down: the sponge is in the hand from then on,
+// shown and following the finger, and the release puts it down.
+TEST_F(PlayerMgrTest, TheSpongeHandedOverDuringAPressIsShownInTheHandAtOnce) {
+    StartRun(1);
+    View("Up");
+    pm.ChangeTools("Daoju_1");
+    engine::Input::BeginFrame();
+    engine::Input::PointerDown({360, 640});
+    pm.OnUpdate();
+    ASSERT_TRUE(pm.kettle->GetGameObject().ActiveSelf());
+    for (const char* name : {"People", "Foot", "Wall"}) pm.OnKettlePSTriggerEnter(ColliderOf(Stain(name)));
+    for (int frame = 0; frame < 75 && pm.currentTool.Get() != pm.sponge.Get(); ++frame) {
+        engine::Input::BeginFrame();
+        engine::Input::PointerMove({360, 640});
+        test::TestWorld::Step();
+        pm.OnUpdate();
+    }
+    ASSERT_EQ(pm.currentTool.Get(), pm.sponge.Get()) << "the three soaked stains hand over the sponge";
+    const Vec3 handedAt = pm.sponge->Position();
+    engine::Input::BeginFrame();
+    engine::Input::PointerMove({300, 500});
+    pm.OnUpdate();
+    EXPECT_TRUE(pm.sponge->GetGameObject().ActiveSelf()) << "the sponge shows while the finger is still down";
+    EXPECT_FALSE(pm.kettle->GetGameObject().ActiveSelf());
+    EXPECT_NE(pm.sponge->Position(), handedAt) << "and follows the finger";
+    engine::Input::BeginFrame();
+    engine::Input::PointerUp({300, 500});
+    pm.OnUpdate();
+    EXPECT_FALSE(pm.sponge->GetGameObject().ActiveSelf()) << "the release puts it down";
+}
+
 TEST_F(PlayerMgrTest, OnLevelTwoEveryFirstSecondAndFourthWetStainHandsOverTheSponge) {
     StartRun(2);
     const std::pair<int, bool> steps[] = {{1, true}, {2, true}, {3, false}, {4, true}};
