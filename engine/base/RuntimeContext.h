@@ -27,6 +27,7 @@ class Runtime;
 class EventSystem;
 class TweenSystem;
 class Physics;
+class StateSlots;
 
 struct RuntimeContext {
     Runtime* runtime = nullptr;
@@ -51,6 +52,7 @@ struct RuntimeContext {
     EventSystem* eventSystem = nullptr;  // the UI's pointer events, while that subsystem runs
     TweenSystem* tweens = nullptr;       // the running tweens, while that subsystem runs
     Physics* physics = nullptr;          // while that subsystem runs
+    StateSlots* state = nullptr;         // what the game keeps beside the engine, freed with the runtime
 };
 
 namespace detail {

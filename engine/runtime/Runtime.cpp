@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/base/StateSlots.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/TagsAndLayers.h"
 #include "engine/core/World.h"
@@ -36,6 +37,7 @@ Runtime::Runtime() : previous(detail::currentContext) {
     detail::currentContext = &context;
     // Bottom up: each part may use those made before it.
     context.objects = new ObjectTable;
+    context.state = new StateSlots;
     context.time = new TimeState;
     context.pointer = new PointerState;
     context.screen = new ScreenState;
@@ -73,6 +75,11 @@ Runtime::~Runtime() {
     context.renderWorld = nullptr;
     delete context.routines;
     context.routines = nullptr;
+    // The game's state, last made first, once no object is left to call it from its OnDestroy; the
+    // assets, the audio device, the object table and the preference store are still there for it.
+    context.state->Clear();
+    delete context.state;
+    context.state = nullptr;
     delete context.templates;
     delete context.assets;
     delete context.audio;

@@ -3,9 +3,10 @@
 // stores, the component types, the tags and layers, the audio device, the preference store, the clock,
 // the pointer, the screen settings and an ordered list of subsystems, and walks the frame's phases.
 //
-// main() makes one (and the test main one per test process); everything in the engine reaches its
-// part through it while it lives. It goes in reverse order of start-up: subsystems, then the world
-// (with its objects' OnDestroy), routines, assets, audio, and the preference store last.
+// main() makes one (and the test main one per test); everything in the engine reaches its part through
+// it while it lives, and the game keeps its own state in the runtime's StateSlots (engine/base). It goes
+// in reverse order of start-up: subsystems, then the world (with its objects' OnDestroy), routines, the
+// game's state, assets, audio, and the preference store last.
 //
 //   engine::Runtime runtime;
 //   runtime.Add(std::make_unique<Physics>());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/StateSlots.h"
 #include "game/analytics/AnalyticsProvider.h"
 #include "game/analytics/EventProperties.h"
 #include "game/analytics/MulticastEvent.h"
@@ -21,21 +22,27 @@ class AnalyticsManager {
   public:
     static constexpr const char* NO_GAME_LEVEL = "game";
 
+    using GamePlayed = MulticastEvent<int32_t, bool>;
+    using GameStarted = MulticastEvent<const std::string&, const EventProperties*>;
+    using GameFinished = MulticastEvent<bool, float, const std::string&, const EventProperties*>;
+    using Notice = MulticastEvent<>;
+    using CustomEvent = MulticastEvent<const std::string&, const EventProperties*, const std::string&,
+                                       const std::vector<AnalyticsProvider>&>;
+
+    // The events live with the runtime: their handlers are gone when it goes.
     // Games played and whether the score was a new high score.
-    static inline MulticastEvent<int32_t, bool> OnGamePlayed;
-    static inline MulticastEvent<const std::string&, const EventProperties*> OnGameStartedEvent;
-    static inline MulticastEvent<bool, float, const std::string&, const EventProperties*> OnGameFinishedEvent;
-    static inline MulticastEvent<> OnApplicationFirstLaunchEvent;
-    static inline MulticastEvent<> OnApplicationLaunchEvent;
-    static inline MulticastEvent<> OnApplicationResumeEvent;
-    static inline MulticastEvent<const std::string&, const EventProperties*, const std::string&,
-                                 const std::vector<AnalyticsProvider>&>
-        OnTrackCustomEvent;
+    static GamePlayed& OnGamePlayed() { return state->onGamePlayed; }
+    static GameStarted& OnGameStartedEvent() { return state->onGameStarted; }
+    static GameFinished& OnGameFinishedEvent() { return state->onGameFinished; }
+    static Notice& OnApplicationFirstLaunchEvent() { return state->onFirstLaunch; }
+    static Notice& OnApplicationLaunchEvent() { return state->onLaunch; }
+    static Notice& OnApplicationResumeEvent() { return state->onResume; }
+    static CustomEvent& OnTrackCustomEvent() { return state->onCustomEvent; }
 
     static const std::vector<AnalyticsProvider>& DefaultAnalyticsProvider();
-    static bool HasGameStarted() { return _hasGameStarted; }
+    static bool HasGameStarted() { return state->hasGameStarted; }
     // The analytics-service provider, once Initialize made one (the latest, after a second Initialize).
-    static ServiceAnalyticsProvider* GetServiceAnalyticsProvider() { return _serviceAnalyticsProvider; }
+    static ServiceAnalyticsProvider* GetServiceAnalyticsProvider() { return state->serviceAnalyticsProvider; }
 
     // Creates the providers the settings enable and starts the social SDK.
     static void Initialize(const SDKBundleSettings& settings, bool consent);
@@ -52,10 +59,23 @@ class AnalyticsManager {
     static void OnApplicationResume();
 
   private:
-    static inline bool _hasGameStarted = false;
-    static inline ServiceAnalyticsProvider* _serviceAnalyticsProvider = nullptr;
-    // Every provider made, kept for the run: their handlers are on the events above.
-    static std::vector<std::unique_ptr<ServiceAnalyticsProvider>>& Providers();
+    struct State {
+        State();
+        ~State();
+        GamePlayed onGamePlayed;
+        GameStarted onGameStarted;
+        GameFinished onGameFinished;
+        Notice onFirstLaunch;
+        Notice onLaunch;
+        Notice onResume;
+        CustomEvent onCustomEvent;
+        bool hasGameStarted = false;
+        ServiceAnalyticsProvider* serviceAnalyticsProvider = nullptr;
+        // Every provider made, kept for the runtime: their handlers are on the events above, which
+        // outlive them (members go in reverse order).
+        std::vector<std::unique_ptr<ServiceAnalyticsProvider>> providers;
+    };
+    static inline engine::RuntimeLocal<State> state;
 };
 
 }  // namespace scour

@@ -7,11 +7,12 @@
 namespace scour {
 
 const SDKBundleSettings* SDKBundle::SDKSettings() {
-    if (!_sdkSettings) {
+    State& s = *state;
+    if (!s.sdkSettings) {
         auto loading = SDKBundleSettings::Load();
-        if (loading.settings) _sdkSettings = std::move(loading.settings);
+        if (loading.settings) s.sdkSettings = std::move(loading.settings);
     }
-    return _sdkSettings ? &*_sdkSettings : nullptr;
+    return s.sdkSettings ? &*s.sdkSettings : nullptr;
 }
 
 void SDKBundle::OnGameStarted(const std::optional<std::string>& levelNumber) {
@@ -41,8 +42,8 @@ void SDKBundle::TrackCustomEvent(const std::string& eventName, const EventProper
 }
 
 std::string SDKBundle::UpdateAttributionToken(const SDKBundleSettings& settings) {
-    _token = settings.attributionAndroidToken;
-    return _token;
+    state->token = settings.attributionAndroidToken;
+    return state->token;
 }
 
 bool SDKBundle::IsEnableServiceAnalytics() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/StateSlots.h"
 #include "game/analytics/AnalyticsProvider.h"
 #include "game/analytics/EventProperties.h"
 #include "game/analytics/SDKBundleSettings.h"
@@ -33,7 +34,7 @@ class SDKBundle {
 
     // Keeps the settings' attribution token in `token` and returns it.
     static std::string UpdateAttributionToken(const SDKBundleSettings& settings);
-    static const std::string& token() { return _token; }
+    static const std::string& token() { return state->token; }
 
     // With the settings asset missing: false, false and "".
     static bool IsEnableServiceAnalytics();
@@ -42,8 +43,11 @@ class SDKBundle {
     static std::string getToken();
 
   private:
-    static inline std::string _token;
-    static inline std::optional<SDKBundleSettings> _sdkSettings;
+    struct State {  // kept with the runtime
+        std::string token;
+        std::optional<SDKBundleSettings> sdkSettings;
+    };
+    static inline engine::RuntimeLocal<State> state;
 };
 
 }  // namespace scour

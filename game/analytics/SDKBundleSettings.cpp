@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/base/StateSlots.h"
 #include "engine/io/JsonFile.h"
 #include "engine/log/Log.h"
 
@@ -71,8 +72,10 @@ SDKBundleSettings::Loading SDKBundleSettings::Parse(const std::string& text, con
 }
 
 SDKBundleSettings::Loading SDKBundleSettings::Load() {
-    // One reading a run: the facade and the start-up component share it, so a damaged asset is one line.
-    static std::optional<Loading> once;
+    // One reading a runtime: the facade and the start-up component share it, so a damaged asset is one
+    // line.
+    static engine::RuntimeLocal<std::optional<Loading>> read;
+    std::optional<Loading>& once = *read;
     if (once) return *once;
     auto file = engine::AssetStore::Get().Resolve(SETTING_RESOURCES_PATH, engine::AssetKind::Text);
     const engine::TextAsset* text =

@@ -55,7 +55,7 @@ void ServiceAnalyticsClient::Awake() {
 }
 
 void ServiceAnalyticsClient::Initialize() {
-    _initialized = true;
+    state->initialized = true;
 }
 
 std::filesystem::path ServiceAnalyticsClient::EventsFile() {
@@ -178,8 +178,8 @@ void ServiceAnalyticsClient::Append(const std::string& line) {
         }
     }
     if (fd >= 0 && ::close(fd) != 0 && why.empty()) why = std::strerror(errno);
-    if (why.empty() || _reportedFailure) return;
-    _reportedFailure = true;
+    if (why.empty() || state->reportedFailure) return;
+    state->reportedFailure = true;
     engine::Log::Error(fmt::format("{}: cannot be written ({}); analytics events of this run are not kept",
                                    file.string(), why));
 }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/StateSlots.h"
 #include "engine/core/Component.h"
 
 namespace scour {
@@ -31,7 +32,7 @@ class ServiceAnalyticsClient : public engine::Component {
     void Awake() override;
 
     static void Initialize();
-    static bool IsInitialized() { return _initialized; }
+    static bool IsInitialized() { return state->initialized; }
 
     static void NewProgressionEvent(ProgressionStatus status, const std::string& progression,
                                     std::optional<int32_t> score = std::nullopt);
@@ -52,8 +53,11 @@ class ServiceAnalyticsClient : public engine::Component {
   private:
     static void Append(const std::string& line);
 
-    static inline bool _initialized = false;
-    static inline bool _reportedFailure = false;
+    struct State {  // kept with the runtime
+        bool initialized = false;
+        bool reportedFailure = false;
+    };
+    static inline engine::RuntimeLocal<State> state;
 };
 
 }  // namespace scour

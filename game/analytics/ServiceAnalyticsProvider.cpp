@@ -10,13 +10,13 @@
 namespace scour {
 
 void ServiceAnalyticsProvider::RegisterEvents() {
-    startedId = AnalyticsManager::OnGameStartedEvent.Add(
+    startedId = AnalyticsManager::OnGameStartedEvent().Add(
         [this](const std::string& level, const EventProperties* props) { OnGameStarted(level, props); });
-    finishedId = AnalyticsManager::OnGameFinishedEvent.Add(
+    finishedId = AnalyticsManager::OnGameFinishedEvent().Add(
         [this](bool complete, float score, const std::string& level, const EventProperties* props) {
             OnGameFinished(complete, score, level, props);
         });
-    customId = AnalyticsManager::OnTrackCustomEvent.Add(
+    customId = AnalyticsManager::OnTrackCustomEvent().Add(
         [this](const std::string& name, const EventProperties* props, const std::string& type,
                const std::vector<AnalyticsProvider>& providers) {
             TrackCustomEvent(name, props, type, providers);
@@ -24,9 +24,9 @@ void ServiceAnalyticsProvider::RegisterEvents() {
 }
 
 void ServiceAnalyticsProvider::UnregisterEvents() {
-    AnalyticsManager::OnGameStartedEvent.Remove(startedId);
-    AnalyticsManager::OnGameFinishedEvent.Remove(finishedId);
-    AnalyticsManager::OnTrackCustomEvent.Remove(customId);
+    AnalyticsManager::OnGameStartedEvent().Remove(startedId);
+    AnalyticsManager::OnGameFinishedEvent().Remove(finishedId);
+    AnalyticsManager::OnTrackCustomEvent().Remove(customId);
 }
 
 void ServiceAnalyticsProvider::Initialize(bool consent) {

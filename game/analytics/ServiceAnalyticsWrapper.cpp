@@ -13,23 +13,23 @@ namespace scour {
 bool ServiceAnalyticsWrapper::Initialize(bool consent) {
     if (!consent) {
         Disable();
-        return _isInitialized;
+        return state->initialized;
     }
     StartClient();
-    ZephLog::Log(TAG, fmt::format("sending {} queued events", QueuedEvents.size()));
-    while (!QueuedEvents.empty()) {
-        auto event = std::move(QueuedEvents.front());
-        QueuedEvents.pop_front();
+    ZephLog::Log(TAG, fmt::format("sending {} queued events", state->queued.size()));
+    while (!state->queued.empty()) {
+        auto event = std::move(state->queued.front());
+        state->queued.pop_front();
         event->Track();
     }
-    _isInitialized = true;
-    return _isInitialized;
+    state->initialized = true;
+    return state->initialized;
 }
 
 void ServiceAnalyticsWrapper::Disable() {
     ZephLog::Log(TAG, "the analytics client is disabled: the player gave no consent");
-    _isDisabled = true;
-    QueuedEvents.clear();
+    state->disabled = true;
+    state->queued.clear();
 }
 
 void ServiceAnalyticsWrapper::StartClient() {
@@ -47,24 +47,24 @@ void ServiceAnalyticsWrapper::StartClient() {
 
 void ServiceAnalyticsWrapper::TrackProgressEvent(ProgressionStatus status, const std::string& progress,
                                                  std::optional<int32_t> score) {
-    if (_isDisabled) return;
+    if (state->disabled) return;
     Track(std::make_unique<ProgressEvent>(status, progress, score), ProgressionStatusName(status));
 }
 
 void ServiceAnalyticsWrapper::TrackDesignEvent(const std::string& eventName,
                                                std::optional<float> eventValue) {
-    if (_isDisabled) return;
+    if (state->disabled) return;
     Track(std::make_unique<DesignEvent>(eventName, eventValue), eventName);
 }
 
 void ServiceAnalyticsWrapper::Track(std::unique_ptr<ServiceAnalyticsEvent> event, const std::string& name) {
-    if (_isInitialized) {
+    if (state->initialized) {
         ZephLog::Log(TAG, fmt::format("sending the event {}", name));
         event->Track();
         return;
     }
     ZephLog::Log(TAG, fmt::format("the analytics client is not initialized; the event {} is queued", name));
-    QueuedEvents.push_back(std::move(event));
+    state->queued.push_back(std::move(event));
 }
 
 }  // namespace scour

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/StateSlots.h"
 #include "game/analytics/ServiceAnalyticsClient.h"
 #include "game/analytics/ServiceAnalyticsEvent.h"
 
@@ -22,18 +23,22 @@ class ServiceAnalyticsWrapper {
                                    std::optional<int32_t> score);
     static void TrackDesignEvent(const std::string& eventName, std::optional<float> eventValue);
 
-    static bool IsInitialized() { return _isInitialized; }
-    static bool IsDisabled() { return _isDisabled; }
-    static size_t QueuedCount() { return QueuedEvents.size(); }
+    static bool IsInitialized() { return state->initialized; }
+    static bool IsDisabled() { return state->disabled; }
+    static size_t QueuedCount() { return state->queued.size(); }
 
   private:
     static void Disable();
     static void StartClient();
     static void Track(std::unique_ptr<ServiceAnalyticsEvent> event, const std::string& name);
 
-    static inline bool _isInitialized = false;
-    static inline bool _isDisabled = false;
-    static inline std::deque<std::unique_ptr<ServiceAnalyticsEvent>> QueuedEvents;
+    // Kept with the runtime.
+    struct State {
+        bool initialized = false;
+        bool disabled = false;
+        std::deque<std::unique_ptr<ServiceAnalyticsEvent>> queued;
+    };
+    static inline engine::RuntimeLocal<State> state;
 };
 
 }  // namespace scour

@@ -5,8 +5,8 @@
 namespace scour {
 
 void SocialSdk::Initialize() {
-    if (_initialized) return;
-    _initialized = true;
+    if (initialized->started) return;
+    initialized->started = true;
     engine::Log::Debug("SocialSdk: started");
 }
 

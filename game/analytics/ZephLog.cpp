@@ -9,7 +9,7 @@
 namespace scour {
 
 void ZephLog::Initialize(ZephLogLevel level) {
-    _logLevel = level;
+    state->level = level;
     EnableLogs();
 }
 
@@ -48,7 +48,7 @@ bool ZephLog::Writes(LineKind kind, ZephLogLevel level, bool inEditor) {
 }
 
 void ZephLog::Write(LineKind kind, std::string_view tag, std::string_view message) {
-    if (!_logsEnabled || !Writes(kind, _logLevel, IsInEditor())) return;
+    if (!state->enabled || !Writes(kind, state->level, IsInEditor())) return;
     const std::string line = Format(tag, message);
     switch (kind) {
         case LineKind::Info:

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/StateSlots.h"
 #include "game/analytics/ZephLogLevel.h"
 
 namespace scour {
@@ -16,7 +17,7 @@ class ZephLog {
     enum class LineKind { Info, Warning, Error };
 
     static void Initialize(ZephLogLevel level);
-    static ZephLogLevel Level() { return _logLevel; }
+    static ZephLogLevel Level() { return state->level; }
 
     static void Log(std::string_view tag, std::string_view message);
     static void LogW(std::string_view tag, std::string_view message);
@@ -26,9 +27,9 @@ class ZephLog {
     // "SDKBundle", the tag and the message.
     static std::string Format(std::string_view tag, std::string_view message);
 
-    static void EnableLogs() { _logsEnabled = true; }
-    static void DisableLogs() { _logsEnabled = false; }
-    static bool IsLogsEnabled() { return _logsEnabled; }
+    static void EnableLogs() { state->enabled = true; }
+    static void DisableLogs() { state->enabled = false; }
+    static bool IsLogsEnabled() { return state->enabled; }
 
     // True when the game was built as part of the authoring editor (the SCOUR_AUTHORING_EDITOR build
     // option, off in normal builds).
@@ -46,8 +47,11 @@ class ZephLog {
   private:
     static void Write(LineKind kind, std::string_view tag, std::string_view message);
 
-    static inline ZephLogLevel _logLevel = ZephLogLevel::ERROR;
-    static inline bool _logsEnabled = true;
+    struct State {  // kept with the runtime
+        ZephLogLevel level = ZephLogLevel::ERROR;
+        bool enabled = true;
+    };
+    static inline engine::RuntimeLocal<State> state;
 };
 
 }  // namespace scour

@@ -1,5 +1,7 @@
 #pragma once
-// A process-wide instance created on first read and never destroyed (main thread only, no lock).
+// One instance per runtime: made on first read while a runtime runs and destroyed with that runtime
+// (engine::StateSlots), last made first. A new runtime starts with none. Main thread only, no lock.
+#include "engine/base/StateSlots.h"
 #include "game/core/ISingleton.h"
 
 namespace scour {
@@ -8,15 +10,15 @@ template <class T>
 class Singleton : public ISingleton {
   public:
     static T& Instance() {
-        if (!_instance) _instance = new T();  // lives for the rest of the process
-        return *_instance;
+        // The maker is a member of Singleton<T>, which T names as its friend when its constructor is private.
+        return instance.Get([]() -> T* { return new T(); });
     }
 
   protected:
     Singleton() = default;
 
   private:
-    static inline T* _instance = nullptr;
+    static inline engine::RuntimeLocal<T> instance;
 };
 
 }  // namespace scour

@@ -1,5 +1,5 @@
 #pragma once
-// A component with one process-wide instance, found in the loaded scenes or created on a new object
+// A component with one instance in the running world, found in the loaded scenes or created on a new object
 // named after the class. A second component of the class destroys itself together with its object.
 #include "engine/core/GameObject.h"
 #include "engine/object/TypeName.h"

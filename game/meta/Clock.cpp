@@ -29,7 +29,8 @@ bool Expect(std::string_view text, size_t& pos, std::string_view what) {
 }  // namespace
 
 Clock::TimePoint Clock::Now() {
-    return fixed ? *fixed : std::chrono::system_clock::now();
+    const std::optional<TimePoint>& set = *fixed;
+    return set ? *set : std::chrono::system_clock::now();
 }
 
 std::chrono::year_month_day Clock::Today() {

@@ -1,7 +1,8 @@
 #pragma once
 // The local date and time the meta layer goes by (the daily sign-in's calendar days). Everything that
 // asks for "now" asks here, so tests can set the clock to any moment (before and after midnight, days
-// later, or back in time) and hand it back to the system clock.
+// later, or back in time) and hand it back to the system clock. A set moment lasts as long as the
+// runtime.
 //
 //   Clock::SetNow(Clock::LocalTime(2026, 12, 24, 0, 0, 5));
 //   std::chrono::year_month_day today = Clock::Today();
@@ -11,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/StateSlots.h"
+
 namespace scour {
 
 class Clock {
@@ -19,8 +22,8 @@ class Clock {
 
     // The set moment, or the system clock's when none is set.
     static TimePoint Now();
-    static void SetNow(TimePoint now) { fixed = now; }
-    static void Reset() { fixed.reset(); }
+    static void SetNow(TimePoint now) { *fixed = now; }
+    static void Reset() { fixed->reset(); }
 
     // The calendar day of Now() in local time.
     static std::chrono::year_month_day Today();
@@ -39,7 +42,7 @@ class Clock {
     static int DaysBetween(std::chrono::year_month_day from, std::chrono::year_month_day to);
 
   private:
-    static inline std::optional<TimePoint> fixed;
+    static inline engine::RuntimeLocal<std::optional<TimePoint>> fixed;
 };
 
 }  // namespace scour

@@ -12,7 +12,7 @@
 namespace scour {
 
 void LookMgr::Init() {
-    for (const auto& [id, row] : RefShop::cacheMap)
+    for (const auto& [id, row] : *RefShop::cacheMap)
         if (!RefLook::Find(id))
             engine::Log::Error(
                 fmt::format("refdata/look: no row for shop item {} (the shop shows it plain)", id));

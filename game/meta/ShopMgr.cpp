@@ -19,8 +19,8 @@ void ShopMgr::Clear() {
 
 void ShopMgr::InitList() {
     itemInfoList.clear();
-    itemInfoList.reserve(RefShop::cacheMap.size());
-    for (const auto& [id, row] : RefShop::cacheMap) itemInfoList.emplace_back(row);
+    itemInfoList.reserve(RefShop::cacheMap->size());
+    for (const auto& [id, row] : *RefShop::cacheMap) itemInfoList.emplace_back(row);
 }
 
 ShopItemInfo* ShopMgr::GetItemInfo(int32_t itemId) {

@@ -17,8 +17,8 @@ void SignMgr::Init() {
 
 void SignMgr::InitList() {
     signInfoList.clear();
-    signInfoList.reserve(RefSign::cacheMap.size());
-    for (const auto& [day, row] : RefSign::cacheMap) signInfoList.emplace_back(row);
+    signInfoList.reserve(RefSign::cacheMap->size());
+    for (const auto& [day, row] : *RefSign::cacheMap) signInfoList.emplace_back(row);
 }
 
 void SignMgr::RefreshList() {

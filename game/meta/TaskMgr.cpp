@@ -25,8 +25,8 @@ void TaskMgr::OnGameOver(const Payload&) {
 void TaskMgr::InitList() {
     taskInfoList.clear();
     // A task may complete while it is made; the list is filled in full before anyone can look it up.
-    taskInfoList.reserve(RefTask::cacheMap.size());
-    for (const auto& [id, row] : RefTask::cacheMap) taskInfoList.emplace_back(row);
+    taskInfoList.reserve(RefTask::cacheMap->size());
+    for (const auto& [id, row] : *RefTask::cacheMap) taskInfoList.emplace_back(row);
 }
 
 void TaskMgr::OnTaskValueChange(const Payload& objs) {

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/StateSlots.h"
 #include "engine/log/Log.h"
 #include "game/core/EnumNames.h"
 #include "game/tables/CellText.h"

@@ -12,11 +12,11 @@
 namespace scour {
 
 void RefDataMgr::InitBasic() {
-    LoadGeneric<int32_t, RefShop>(RefShop::cacheMap);
-    LoadGeneric<int32_t, RefSign>(RefSign::cacheMap);
-    LoadGeneric<int32_t, RefTask>(RefTask::cacheMap);
-    LoadGeneric<int32_t, RefReward>(RefReward::cacheMap);
-    LoadGeneric<int32_t, RefLook>(RefLook::cacheMap);
+    LoadGeneric<int32_t, RefShop>(*RefShop::cacheMap);
+    LoadGeneric<int32_t, RefSign>(*RefSign::cacheMap);
+    LoadGeneric<int32_t, RefTask>(*RefTask::cacheMap);
+    LoadGeneric<int32_t, RefReward>(*RefReward::cacheMap);
+    LoadGeneric<int32_t, RefLook>(*RefLook::cacheMap);
 }
 
 engine::Routine RefDataMgr::Init() {

@@ -49,8 +49,8 @@ std::string RefLook::PatternPath() const {
 }
 
 const RefLook* RefLook::Find(int32_t itemId) {
-    auto it = cacheMap.find(itemId);
-    return it == cacheMap.end() ? nullptr : &it->second;
+    auto it = cacheMap->find(itemId);
+    return it == cacheMap->end() ? nullptr : &it->second;
 }
 
 const RefLook* RefLook::GetRef(int32_t itemId) {

@@ -36,7 +36,7 @@ class RefLook : public RefBase {
     std::string Pattern;
 
     // Every look by ItemId, filled at startup.
-    static inline std::map<int32_t, RefLook> cacheMap;
+    static inline engine::RuntimeLocal<std::map<int32_t, RefLook>> cacheMap;  // kept with the runtime
 
   private:
     engine::Color GetColour(std::string_view key) const;

@@ -13,8 +13,8 @@ void RefReward::LoadByLine(const RowMap& _value, int32_t _line) {
 }
 
 const RefReward* RefReward::GetRef(int32_t level) {
-    auto it = cacheMap.find(level);
-    if (it != cacheMap.end()) return &it->second;
+    auto it = cacheMap->find(level);
+    if (it != cacheMap->end()) return &it->second;
     engine::Log::Error(fmt::format("error RefReward key:{}", level));
     return nullptr;
 }

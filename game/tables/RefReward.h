@@ -28,7 +28,7 @@ class RefReward : public RefBase {
     int32_t TimePenalty = 0;
 
     // Every reward record by Level.
-    static inline std::map<int32_t, RefReward> cacheMap;
+    static inline engine::RuntimeLocal<std::map<int32_t, RefReward>> cacheMap;  // kept with the runtime
 };
 
 }  // namespace scour

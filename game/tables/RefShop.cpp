@@ -11,8 +11,8 @@ void RefShop::LoadByLine(const RowMap& _value, int32_t _line) {
 }
 
 const RefShop* RefShop::GetRef(int32_t itemID) {
-    auto it = cacheMap.find(itemID);
-    if (it != cacheMap.end()) return &it->second;
+    auto it = cacheMap->find(itemID);
+    if (it != cacheMap->end()) return &it->second;
     engine::Log::Error(fmt::format("error RefShop key:{}", itemID));
     return nullptr;
 }

@@ -26,7 +26,7 @@ class RefShop : public RefBase {
     std::string Desc;   // "{0}" stands for Param (Gold) or the task's Condition (Task)
 
     // Every shop record by ItemId, filled at startup.
-    static inline std::map<int32_t, RefShop> cacheMap;
+    static inline engine::RuntimeLocal<std::map<int32_t, RefShop>> cacheMap;  // kept with the runtime
 };
 
 }  // namespace scour

@@ -10,8 +10,8 @@ void RefSign::LoadByLine(const RowMap& _value, int32_t _line) {
 }
 
 const RefSign* RefSign::GetRef(int32_t day) {
-    auto it = cacheMap.find(day);
-    if (it != cacheMap.end()) return &it->second;
+    auto it = cacheMap->find(day);
+    if (it != cacheMap->end()) return &it->second;
     engine::Log::Error(fmt::format("error RefSign key:{}", day));
     return nullptr;
 }

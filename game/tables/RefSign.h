@@ -24,7 +24,7 @@ class RefSign : public RefBase {
     int32_t RewardNum = 0;
 
     // Every sign-in record by Day.
-    static inline std::map<int32_t, RefSign> cacheMap;
+    static inline engine::RuntimeLocal<std::map<int32_t, RefSign>> cacheMap;  // kept with the runtime
 };
 
 }  // namespace scour

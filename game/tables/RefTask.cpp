@@ -10,8 +10,8 @@ void RefTask::LoadByLine(const RowMap& _value, int32_t _line) {
 }
 
 const RefTask* RefTask::GetRef(int32_t taskId) {
-    auto it = cacheMap.find(taskId);
-    if (it != cacheMap.end()) return &it->second;
+    auto it = cacheMap->find(taskId);
+    if (it != cacheMap->end()) return &it->second;
     engine::Log::Error(fmt::format("error RefTask key:{}", taskId));
     return nullptr;
 }

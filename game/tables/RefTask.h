@@ -24,7 +24,7 @@ class RefTask : public RefBase {
     int32_t Condition = 0;
 
     // Every task record by TaskId.
-    static inline std::map<int32_t, RefTask> cacheMap;
+    static inline engine::RuntimeLocal<std::map<int32_t, RefTask>> cacheMap;  // kept with the runtime
 };
 
 }  // namespace scour

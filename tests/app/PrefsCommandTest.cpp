@@ -23,7 +23,7 @@ struct Result {
     std::string out;
 };
 
-// Each test runs in its own process: the command's store opens in this test's folder.
+// Each test has a runtime of its own: the command's store opens in this test's folder.
 class PrefsCommandTest : public testing::Test {
   protected:
     PrefsCommandTest() { engine::Paths::SetDataDir(tmp.Path()); }

@@ -7,8 +7,8 @@
 // - the game's component types registered (scour::RegisterGameComponents()).
 // Write the assets a test needs with WriteAsset, or copy the project's own with CopyProjectAsset, and
 // step frames with Step. Construct it before anything reads the folders (LocalAssetMgr::Instance()
-// keeps the data folder it saw first): asset loads are cached for the process, and each test runs in
-// a process of its own.
+// keeps the data folder it saw first): asset loads and the game's managers are kept by the runtime,
+// and each test has a runtime of its own.
 //
 //   scour::test::TestWorld world;
 //   world.WriteAsset("Prefab/F/B.json", R"({"name": "B"})");

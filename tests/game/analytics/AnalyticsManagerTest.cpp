@@ -15,15 +15,15 @@ using H = AnalyticsStorageHelper;
 class AnalyticsManagerTest : public ::testing::Test {
   protected:
     AnalyticsManagerTest() {
-        AnalyticsManager::OnGameStartedEvent.Add([this](const std::string& level, const EventProperties* p) {
+        AnalyticsManager::OnGameStartedEvent().Add([this](const std::string& level, const EventProperties* p) {
             seen.push_back("start " + level + Props(p));
         });
-        AnalyticsManager::OnGameFinishedEvent.Add(
+        AnalyticsManager::OnGameFinishedEvent().Add(
             [this](bool complete, float score, const std::string& level, const EventProperties* p) {
                 seen.push_back(std::string(complete ? "win " : "fail ") +
                                std::to_string(static_cast<int>(score)) + " [" + level + "]" + Props(p));
             });
-        AnalyticsManager::OnTrackCustomEvent.Add([this](const std::string& name, const EventProperties*,
+        AnalyticsManager::OnTrackCustomEvent().Add([this](const std::string& name, const EventProperties*,
                                                         const std::string& type,
                                                         const std::vector<AnalyticsProvider>& providers) {
             std::string s = "custom " + name + " " + type;
@@ -32,10 +32,10 @@ class AnalyticsManagerTest : public ::testing::Test {
         });
     }
     ~AnalyticsManagerTest() override {
-        AnalyticsManager::OnGameStartedEvent.Clear();
-        AnalyticsManager::OnGameFinishedEvent.Clear();
-        AnalyticsManager::OnTrackCustomEvent.Clear();
-        AnalyticsManager::OnGamePlayed.Clear();
+        AnalyticsManager::OnGameStartedEvent().Clear();
+        AnalyticsManager::OnGameFinishedEvent().Clear();
+        AnalyticsManager::OnTrackCustomEvent().Clear();
+        AnalyticsManager::OnGamePlayed().Clear();
     }
     static std::string Props(const EventProperties* p) { return p ? " +" + std::to_string(p->size()) : ""; }
 
@@ -83,7 +83,7 @@ TEST_F(AnalyticsManagerTest, TheHighScoreIsKeptOnlyWhenSomeoneListensForGamesPla
     AnalyticsManager::TrackGameFinished(true, 50, "1", nullptr);
     EXPECT_FALSE(H::HasGameHighestScore());
     std::vector<std::pair<int32_t, bool>> played;
-    AnalyticsManager::OnGamePlayed.Add([&](int32_t games, bool high) { played.emplace_back(games, high); });
+    AnalyticsManager::OnGamePlayed().Add([&](int32_t games, bool high) { played.emplace_back(games, high); });
     AnalyticsManager::TrackGameStarted("1", nullptr);
     AnalyticsManager::TrackGameFinished(true, 50, "1", nullptr);
     AnalyticsManager::TrackGameFinished(true, 50, "1", nullptr);
@@ -101,9 +101,9 @@ TEST_F(AnalyticsManagerTest, ACustomEventWithoutProvidersGoesToTheServiceProvide
 
 TEST_F(AnalyticsManagerTest, LaunchesCountAndOnlyTheFirstRaisesTheFirstLaunchEvent) {
     int first = 0, launches = 0, resumes = 0;
-    AnalyticsManager::OnApplicationFirstLaunchEvent.Add([&] { ++first; });
-    AnalyticsManager::OnApplicationLaunchEvent.Add([&] { ++launches; });
-    AnalyticsManager::OnApplicationResumeEvent.Add([&] { ++resumes; });
+    AnalyticsManager::OnApplicationFirstLaunchEvent().Add([&] { ++first; });
+    AnalyticsManager::OnApplicationLaunchEvent().Add([&] { ++launches; });
+    AnalyticsManager::OnApplicationResumeEvent().Add([&] { ++resumes; });
     AnalyticsManager::TrackApplicationLaunch();
     EXPECT_TRUE(H::IsFirstAppLaunch());
     AnalyticsManager::TrackApplicationLaunch();

@@ -42,7 +42,7 @@ TEST(SDKBundleTest, UpdateAttributionTokenKeepsTheSettingsToken) {
 TEST(SDKBundleTest, GameSuccessReachesTheManagerAsAWinWithScoreZeroAndTheSameLevel) {
     test::TestWorld world;
     std::vector<std::string> seen;
-    AnalyticsManager::OnGameFinishedEvent.Add(
+    AnalyticsManager::OnGameFinishedEvent().Add(
         [&](bool complete, float score, const std::string& level, const EventProperties* props) {
             seen.push_back(std::string(complete ? "win " : "loss ") + std::to_string(score) + " " + level +
                            (props ? " props" : ""));

@@ -41,11 +41,11 @@ TEST(ServiceAnalyticsProviderTest, ACustomEventReachesTheServiceOnlyWhenItIsList
 TEST(ServiceAnalyticsProviderTest, WithoutConsentTheProviderLeavesTheManagersEvents) {
     test::TestWorld world;
     ServiceAnalyticsProvider provider;
-    EXPECT_EQ(AnalyticsManager::OnGameStartedEvent.Count(), 1u);
+    EXPECT_EQ(AnalyticsManager::OnGameStartedEvent().Count(), 1u);
     provider.Initialize(false);
-    EXPECT_FALSE(AnalyticsManager::OnGameStartedEvent.HasHandlers());
-    EXPECT_FALSE(AnalyticsManager::OnGameFinishedEvent.HasHandlers());
-    EXPECT_FALSE(AnalyticsManager::OnTrackCustomEvent.HasHandlers());
+    EXPECT_FALSE(AnalyticsManager::OnGameStartedEvent().HasHandlers());
+    EXPECT_FALSE(AnalyticsManager::OnGameFinishedEvent().HasHandlers());
+    EXPECT_FALSE(AnalyticsManager::OnTrackCustomEvent().HasHandlers());
     SDKBundle::OnGameStarted("1");
     EXPECT_TRUE(EventTexts().empty());
 }
@@ -55,7 +55,7 @@ TEST(ServiceAnalyticsProviderTest, InitializeMakesTheProviderOnlyWhenTheSettings
     SDKBundleSettings off;
     AnalyticsManager::Initialize(off, true);
     EXPECT_EQ(AnalyticsManager::GetServiceAnalyticsProvider(), nullptr);
-    EXPECT_FALSE(AnalyticsManager::OnGameStartedEvent.HasHandlers());
+    EXPECT_FALSE(AnalyticsManager::OnGameStartedEvent().HasHandlers());
     SDKBundleSettings on;
     on.enableServiceAnalytics = true;
     AnalyticsManager::Initialize(on, true);

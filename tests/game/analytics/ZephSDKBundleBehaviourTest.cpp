@@ -81,7 +81,7 @@ TEST(ZephSDKBundleBehaviourTest, ASecondBundleObjectDestroysItselfAndStartsNothi
     EXPECT_EQ(ZephSDKBundleBehaviour::Instance(), first);
     EXPECT_EQ(engine::FindObjectsOfType<ZephSDKBundleBehaviour>().size(), 1u);
     EXPECT_FALSE(capture.Has(LogLevel::Debug, "Initializing Analytics"));
-    EXPECT_EQ(AnalyticsManager::OnGameStartedEvent.Count(), 1u) << "one provider listens";
+    EXPECT_EQ(AnalyticsManager::OnGameStartedEvent().Count(), 1u) << "one provider listens";
 }
 
 TEST(ZephSDKBundleBehaviourTest, AnObjectBelowAnotherStopsWithOneErrorLine) {
@@ -165,7 +165,7 @@ TEST(ZephSDKBundleBehaviourTest, LeavingAPauseReportsAResumeAndPausingDoesNot) {
     world.WriteAsset("scenes/Boot.json", BUNDLE_SCENE);
     ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
     int resumes = 0;
-    AnalyticsManager::OnApplicationResumeEvent.Add([&] { ++resumes; });
+    AnalyticsManager::OnApplicationResumeEvent().Add([&] { ++resumes; });
     ZephSDKBundleBehaviour::Instance()->OnApplicationPause(true);
     EXPECT_EQ(resumes, 0);
     ZephSDKBundleBehaviour::Instance()->OnApplicationPause(false);

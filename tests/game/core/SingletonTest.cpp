@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/scene/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/runtime/Runtime.h"
 #include "game/core/CoDelegator.h"
 #include "game/resources/SoundMgr.h"
 #include "tests/support/TestWorld.h"
@@ -24,6 +28,32 @@ TEST(SingletonTest, PlainSingletonIsMadeOnceOnFirstRead) {
     Counted& second = Counted::Instance();
     EXPECT_EQ(&first, &second);
     EXPECT_EQ(Counted::constructed, 1);
+}
+
+std::vector<std::string> freed;
+
+template <int N>
+class Noted : public Singleton<Noted<N>> {
+  public:
+    ~Noted() { freed.push_back("Noted" + std::to_string(N)); }
+    int value = 0;
+};
+
+TEST(SingletonTest, EachRuntimeHasItsOwnAndFreesThemLastMadeFirst) {
+    freed.clear();
+    Noted<1>::Instance().value = 5;
+    Noted<1>* outer = &Noted<1>::Instance();
+    {
+        engine::Runtime inner;
+        Noted<2>::Instance();
+        EXPECT_EQ(Noted<1>::Instance().value, 0) << "the inner runtime makes its own";
+        Noted<3>::Instance();
+        Noted<1>::Instance().value = 7;
+        EXPECT_TRUE(freed.empty());
+    }
+    EXPECT_EQ(freed, (std::vector<std::string>{"Noted3", "Noted1", "Noted2"}));
+    EXPECT_EQ(&Noted<1>::Instance(), outer) << "the outer runtime's instance again";
+    EXPECT_EQ(Noted<1>::Instance().value, 5);
 }
 
 engine::Routine CoSetAfterAFrame(bool& done) {

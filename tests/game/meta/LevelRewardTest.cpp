@@ -86,9 +86,9 @@ TEST_F(LevelRewardTest, AWinPaysWhatTheShippedTableSaysAndKeepsTheBest) {
 }
 
 TEST_F(LevelRewardTest, EnoughExperienceRaisesTheStoredGrade) {
-    RefReward::cacheMap.clear();
+    RefReward::cacheMap->clear();
     D2TableMgr::LoadByTable<int32_t, RefReward>(
-        RefReward::cacheMap,
+        *RefReward::cacheMap,
         D2TableMgr::LoadTableByText(
             "reward", "n\nLevel\tGold\tExp\tHazardScore\tTimeBonus\tTimePenalty\n1\t5\t150\t1\t0\t0\n", 2,
             3));
@@ -102,9 +102,9 @@ TEST_F(LevelRewardTest, EnoughExperienceRaisesTheStoredGrade) {
 TEST_F(LevelRewardTest, AWinNearTheLimitsStopsAtTheLargestBalanceAndExperience) {
     constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
     constexpr int32_t MIN = std::numeric_limits<int32_t>::min();
-    RefReward::cacheMap.clear();
+    RefReward::cacheMap->clear();
     D2TableMgr::LoadByTable<int32_t, RefReward>(
-        RefReward::cacheMap,
+        *RefReward::cacheMap,
         D2TableMgr::LoadTableByText("reward",
                                     "n\nLevel\tGold\tExp\tHazardScore\tTimeBonus\tTimePenalty\n"
                                     "1\t50\t10\t1\t0\t0\n2\t2147483647\t2147483647\t1\t0\t0\n",
@@ -178,7 +178,7 @@ TEST_F(LevelRewardTest, EveryBestScoreLookIsWithinReachOfTheShippedLevels) {
 }
 
 TEST_F(LevelRewardTest, ALevelWithoutARowPaysNothingWithTheTablesErrorLine) {
-    RefReward::cacheMap.clear();
+    RefReward::cacheMap->clear();
     engine::LogCapture capture;
     EXPECT_FALSE(LevelReward::PayWin(3, 8, 10.0f));
     EXPECT_THAT(capture.Messages(engine::LogLevel::Error), ElementsAre("error RefReward key:3"));

@@ -38,8 +38,8 @@ class LookMgrTest : public test::MetaTest {
             world.CopyProjectAsset(std::string("Prefab/Tool/") + tool + ".json");
         world.CopyProjectAsset("textures/Sponge/Waves.png");
         test::LoadShop("0\tNone\t0\tFree\n1\tGold\t200\tCosts {0} gold\n");
-        RefLook::cacheMap.clear();
-        D2TableMgr::LoadByTable<int32_t, RefLook>(RefLook::cacheMap,
+        RefLook::cacheMap->clear();
+        D2TableMgr::LoadByTable<int32_t, RefLook>(*RefLook::cacheMap,
                                                   D2TableMgr::LoadTableByText("look", LOOKS, 2, 3));
         LevelMgr::Instance().SetLevel(1);
         pm.InitMsg();
@@ -97,7 +97,7 @@ TEST_F(LookMgrTest, AnItemWithoutALookKeepsTheSpongeAsItIs) {
 TEST_F(LookMgrTest, ASpongeWithoutItsPartsIsAnErrorLineNotACrash) {
     engine::GameObject* bare = engine::GameObject::Create("Sponge(Clone)");
     LogCapture capture;
-    LookMgr::LookOf(RefLook::cacheMap.at(1)).ApplyTo(bare->GetTransform());
+    LookMgr::LookOf(RefLook::cacheMap->at(1)).ApplyTo(bare->GetTransform());
     EXPECT_EQ(capture.Count(LogLevel::Error), 2u) << "one line for each missing part";
 }
 

@@ -42,25 +42,25 @@ class BusRecorder {
 };
 
 inline void LoadShop(const std::string& rows) {
-    RefShop::cacheMap.clear();  // a new table, not one added to the last
+    RefShop::cacheMap->clear();  // a new table, not one added to the last
     D2TableMgr::LoadByTable<int32_t, RefShop>(
-        RefShop::cacheMap,
+        *RefShop::cacheMap,
         D2TableMgr::LoadTableByText("shop", "notes\nItemId\tUnLockType\tParam\tDesc\n" + rows, 2, 3));
 }
 inline void LoadSign(const std::string& rows) {
-    RefSign::cacheMap.clear();  // a new table, not one added to the last
+    RefSign::cacheMap->clear();  // a new table, not one added to the last
     D2TableMgr::LoadByTable<int32_t, RefSign>(
-        RefSign::cacheMap,
+        *RefSign::cacheMap,
         D2TableMgr::LoadTableByText("sign", "notes\nDay\tRewardType\tRewardNum\n" + rows, 2, 3));
 }
 inline void LoadTask(const std::string& rows) {
-    RefTask::cacheMap.clear();  // a new table, not one added to the last
+    RefTask::cacheMap->clear();  // a new table, not one added to the last
     D2TableMgr::LoadByTable<int32_t, RefTask>(
-        RefTask::cacheMap,
+        *RefTask::cacheMap,
         D2TableMgr::LoadTableByText("task", "notes\nTaskId\tTaskType\tCondition\n" + rows, 2, 3));
 }
 
-// Every test runs in its own process; this one's preference store lives in a fresh folder, and the
+// Every test has a runtime of its own; this one's preference store lives in a fresh folder, and the
 // clock is handed back at the end.
 class MetaTest : public ::testing::Test {
   protected:

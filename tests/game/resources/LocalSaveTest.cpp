@@ -22,7 +22,7 @@ struct EnumInfo<Counter> {
 
 namespace {
 
-// Every test runs in its own process, so the default store opens in this test's folder.
+// Every test has a runtime of its own, so the default store opens in this test's folder.
 class LocalSaveTest : public testing::Test {
   protected:
     LocalSaveTest() { engine::Paths::SetDataDir(tmp.Path()); }

@@ -24,9 +24,9 @@ class GameOverWindowTest : public ::testing::Test {
     }
     void SetUp() override {
         ASSERT_TRUE(engine::SceneManager::LoadScene("UI"));
-        RefReward::cacheMap.clear();
+        RefReward::cacheMap->clear();
         D2TableMgr::LoadByTable<int32_t, RefReward>(
-            RefReward::cacheMap,
+            *RefReward::cacheMap,
             D2TableMgr::LoadTableByText(
                 "reward",
                 "n\nLevel\tGold\tExp\tHazardScore\tTimeBonus\tTimePenalty\n1\t240\t10\t100\t500\t10\n", 2,

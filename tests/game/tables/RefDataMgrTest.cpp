@@ -49,19 +49,19 @@ TEST_F(RefDataMgrTest, InitBasicLoadsTheShopSignTaskRewardAndLookTables) {
                  "n\nItemId\tName\tSoft\tScourer\tPattern\n1\tOcean\t#4FC3F7\t1565c0\tWaves\n");
     LogCapture capture;
     RefDataMgr::Instance().InitBasic();
-    ASSERT_EQ(RefLook::cacheMap.size(), 1u);
-    EXPECT_EQ(RefLook::cacheMap.at(1).Name, "Ocean");
-    EXPECT_EQ(RefLook::cacheMap.at(1).PatternPath(), "textures/Sponge/Waves");
-    ASSERT_EQ(RefReward::cacheMap.size(), 1u);
-    EXPECT_EQ(RefReward::cacheMap.at(1).Gold, 50);
-    ASSERT_EQ(RefShop::cacheMap.size(), 3u);
-    EXPECT_EQ(RefShop::cacheMap.at(2).Param, 300);
-    EXPECT_EQ(RefShop::cacheMap.at(3).line, 5);
-    ASSERT_EQ(RefSign::cacheMap.size(), 2u);
-    EXPECT_EQ(RefSign::cacheMap.at(2).RewardNum, 150);
-    ASSERT_EQ(RefTask::cacheMap.size(), 1u);
-    EXPECT_EQ(RefTask::cacheMap.at(1001).TaskType, TaskType::BestScore);
-    EXPECT_EQ(RefDataMgr::pendings, 0);
+    ASSERT_EQ(RefLook::cacheMap->size(), 1u);
+    EXPECT_EQ(RefLook::cacheMap->at(1).Name, "Ocean");
+    EXPECT_EQ(RefLook::cacheMap->at(1).PatternPath(), "textures/Sponge/Waves");
+    ASSERT_EQ(RefReward::cacheMap->size(), 1u);
+    EXPECT_EQ(RefReward::cacheMap->at(1).Gold, 50);
+    ASSERT_EQ(RefShop::cacheMap->size(), 3u);
+    EXPECT_EQ(RefShop::cacheMap->at(2).Param, 300);
+    EXPECT_EQ(RefShop::cacheMap->at(3).line, 5);
+    ASSERT_EQ(RefSign::cacheMap->size(), 2u);
+    EXPECT_EQ(RefSign::cacheMap->at(2).RewardNum, 150);
+    ASSERT_EQ(RefTask::cacheMap->size(), 1u);
+    EXPECT_EQ(RefTask::cacheMap->at(1001).TaskType, TaskType::BestScore);
+    EXPECT_EQ(*RefDataMgr::pendings, 0);
     auto lines = Lines(capture);
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines.front(), "info: LoadTable:<shop> start ...");
@@ -77,12 +77,12 @@ TEST_F(RefDataMgrTest, TheShippedTablesLoadWithoutAnError) {
     LogCapture capture;
     RefDataMgr::Instance().InitBasic();
     EXPECT_THAT(capture.Messages(LogLevel::Error), IsEmpty());
-    EXPECT_FALSE(RefShop::cacheMap.empty());
-    EXPECT_FALSE(RefSign::cacheMap.empty());
-    EXPECT_FALSE(RefTask::cacheMap.empty());
-    EXPECT_FALSE(RefReward::cacheMap.empty());
-    for (const auto& [id, row] : RefShop::cacheMap)
-        EXPECT_TRUE(RefLook::cacheMap.contains(id)) << "shop item " << id << " has a look";
+    EXPECT_FALSE(RefShop::cacheMap->empty());
+    EXPECT_FALSE(RefSign::cacheMap->empty());
+    EXPECT_FALSE(RefTask::cacheMap->empty());
+    EXPECT_FALSE(RefReward::cacheMap->empty());
+    for (const auto& [id, row] : *RefShop::cacheMap)
+        EXPECT_TRUE(RefLook::cacheMap->contains(id)) << "shop item " << id << " has a look";
 }
 
 TEST_F(RefDataMgrTest, MissingShopAssetEndsWithACountOfZero) {
@@ -94,10 +94,10 @@ TEST_F(RefDataMgrTest, MissingShopAssetEndsWithACountOfZero) {
                  "n\nItemId\tName\tSoft\tScourer\tPattern\n1\tOcean\t#4FC3F7\t#1565C0\t\n");
     LogCapture capture;
     RefDataMgr::Instance().InitBasic();
-    EXPECT_TRUE(RefShop::cacheMap.empty());
-    EXPECT_EQ(RefSign::cacheMap.size(), 1u) << "the other tables load all the same";
-    EXPECT_EQ(RefTask::cacheMap.size(), 1u);
-    EXPECT_EQ(RefDataMgr::pendings, 0);
+    EXPECT_TRUE(RefShop::cacheMap->empty());
+    EXPECT_EQ(RefSign::cacheMap->size(), 1u) << "the other tables load all the same";
+    EXPECT_EQ(RefTask::cacheMap->size(), 1u);
+    EXPECT_EQ(*RefDataMgr::pendings, 0);
     auto lines = Lines(capture);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "info: LoadTable:<shop> start ...");
@@ -112,10 +112,10 @@ TEST_F(RefDataMgrTest, CoLoadGenericFinishesInTheFrameItStarts) {
                  "n\nTaskId\tTaskType\tCondition\n1001\tBestScore\t500\n1002\tGameTimes\t10\n");
     LogCapture capture;
     engine::RoutineHandle running =
-        CoDelegator::Coroutine(RefDataMgr::Co_LoadGeneric<int32_t, RefTask>(RefTask::cacheMap));
+        CoDelegator::Coroutine(RefDataMgr::Co_LoadGeneric<int32_t, RefTask>(*RefTask::cacheMap));
     EXPECT_FALSE(running.IsRunning());
-    EXPECT_EQ(RefTask::cacheMap.size(), 2u);
-    EXPECT_EQ(RefDataMgr::pendings, 0);
+    EXPECT_EQ(RefTask::cacheMap->size(), 2u);
+    EXPECT_EQ(*RefDataMgr::pendings, 0);
     EXPECT_THAT(Lines(capture), ElementsAre("info: LoadTable:<task> end !!! cnt:2"));  // no start line
 }
 
@@ -125,7 +125,7 @@ TEST_F(RefDataMgrTest, InitLogsItsTwoLinesAndFinishesAtOnce) {
     EXPECT_FALSE(running.IsRunning());
     EXPECT_THAT(Lines(capture),
                 ElementsAre("info: RefDataMgr Init Start!!!", "info: RefDataMgr Init End!!!"));
-    EXPECT_TRUE(RefShop::cacheMap.empty());
+    EXPECT_TRUE(RefShop::cacheMap->empty());
 }
 
 }  // namespace

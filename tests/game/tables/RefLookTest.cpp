@@ -44,15 +44,15 @@ TEST(RefLookTest, ColoursReadAsHexOrNotAtAll) {
 }
 
 TEST(RefLookTest, ABadColourIsTheBadCellLineAndWhite) {
-    RefLook::cacheMap.clear();
+    RefLook::cacheMap->clear();
     LogCapture capture;
     D2TableMgr::LoadByTable<int32_t, RefLook>(
-        RefLook::cacheMap, D2TableMgr::LoadTableByText("look",
+        *RefLook::cacheMap, D2TableMgr::LoadTableByText("look",
                                                        "n\nItemId\tName\tSoft\tScourer\tPattern\n"
                                                        "3\tMud\tbrown\t#102030\t Dots \n",
                                                        2, 3));
-    ASSERT_EQ(RefLook::cacheMap.size(), 1u);
-    const RefLook& r = RefLook::cacheMap.at(3);
+    ASSERT_EQ(RefLook::cacheMap->size(), 1u);
+    const RefLook& r = RefLook::cacheMap->at(3);
     EXPECT_EQ(r.Soft, engine::Color(1.0f));
     EXPECT_FLOAT_EQ(r.Scourer.b, 48.0f / 255.0f);
     EXPECT_EQ(r.PatternPath(), "textures/Sponge/Dots");
@@ -64,9 +64,9 @@ TEST(RefLookTest, EveryShippedPatternHasItsPicture) {
     LogCapture capture;
     test::LoadShippedTable<RefLook>();
     EXPECT_THAT(capture.Messages(LogLevel::Error), IsEmpty());
-    ASSERT_FALSE(RefLook::cacheMap.empty());
-    EXPECT_TRUE(RefLook::cacheMap.at(0).Pattern.empty()) << "the starter sponge is the plain one";
-    for (const auto& [id, look] : RefLook::cacheMap) {
+    ASSERT_FALSE(RefLook::cacheMap->empty());
+    EXPECT_TRUE(RefLook::cacheMap->at(0).Pattern.empty()) << "the starter sponge is the plain one";
+    for (const auto& [id, look] : *RefLook::cacheMap) {
         EXPECT_FALSE(look.Name.empty()) << id;
         if (look.Pattern.empty()) continue;
         EXPECT_TRUE(

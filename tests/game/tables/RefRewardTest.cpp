@@ -19,7 +19,7 @@ TEST(RefRewardTest, ShippedTablePaysEveryLevelAndGetRefReportsOthers) {
     LogCapture capture;
     test::LoadShippedTable<RefReward>();
     EXPECT_THAT(capture.Messages(LogLevel::Error), IsEmpty());
-    ASSERT_EQ(RefReward::cacheMap.size(), 3u);
+    ASSERT_EQ(RefReward::cacheMap->size(), 3u);
     for (int level = 1; level <= 3; ++level) {
         const RefReward* r = RefReward::GetRef(level);
         ASSERT_NE(r, nullptr) << level;
@@ -36,11 +36,11 @@ TEST(RefRewardTest, ShippedTablePaysEveryLevelAndGetRefReportsOthers) {
 
 TEST(RefRewardTest, ColumnsAreReadByName) {
     D2TableMgr::LoadByTable<int32_t, RefReward>(
-        RefReward::cacheMap,
+        *RefReward::cacheMap,
         D2TableMgr::LoadTableByText(
             "reward", "n\nTimePenalty\tLevel\tGold\tExp\tHazardScore\tTimeBonus\n4\t2\t10\t20\t30\t40\n", 2,
             3));
-    const RefReward& r = RefReward::cacheMap.at(2);
+    const RefReward& r = RefReward::cacheMap->at(2);
     EXPECT_EQ(r.Gold, 10);
     EXPECT_EQ(r.Exp, 20);
     EXPECT_EQ(r.HazardScore, 30);

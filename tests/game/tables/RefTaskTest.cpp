@@ -16,7 +16,7 @@ using ::testing::ElementsAre;
 TEST(RefTaskTest, ReadsItsFieldsAndGetRefReportsMissingIds) {
     LogCapture capture;
     D2TableMgr::LoadByTable<int32_t, RefTask>(
-        RefTask::cacheMap,
+        *RefTask::cacheMap,
         D2TableMgr::LoadTableByText(
             "task", "n\nTaskId\tTaskType\tCondition\n1001\tbestScore\t500\n1002\t5\t3\n", 2, 3));
     const RefTask* best = RefTask::GetRef(1001);

@@ -15,12 +15,12 @@ inline std::string ShippedTableText(const std::string& name) {
     return ss.str();
 }
 
-// The shipped table of record class V (RefShop: shop.txt) loaded into V::cacheMap, emptied first.
+// The shipped table of record class V (RefShop: shop.txt) loaded into *V::cacheMap, emptied first.
 template <class V>
 void LoadShippedTable() {
     const std::string name = D2TableMgr::ShortName(V::className);
-    V::cacheMap.clear();
-    D2TableMgr::LoadByTable<int32_t, V>(V::cacheMap,
+    V::cacheMap->clear();
+    D2TableMgr::LoadByTable<int32_t, V>(*V::cacheMap,
                                         D2TableMgr::LoadTableByText(name, ShippedTableText(name), 2, 3));
 }
 
