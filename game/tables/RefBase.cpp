@@ -26,14 +26,14 @@ void RefBase::LogBadEnum(std::string_view key, std::string_view enumName, std::s
 }
 
 RefBase::ZeroedCellListener RefBase::SetZeroedCellListener(ZeroedCellListener listener) {
-    std::swap(listener, zeroedCellListener);
+    std::swap(listener, *zeroedCellListener);
     return listener;
 }
 
 void RefBase::ReportZeroedCell(const RowMap& row, std::string_view column, std::string_view text,
                                bool integer) {
-    if (!zeroedCellListener || CellText::IsBlank(text)) return;
-    zeroedCellListener({&row, column, text, integer, CellText::IsOutOfRange(text, integer)});
+    if (!*zeroedCellListener || CellText::IsBlank(text)) return;
+    (*zeroedCellListener)({&row, column, text, integer, CellText::IsOutOfRange(text, integer)});
 }
 
 int32_t RefBase::GetInt(std::string_view key) const {

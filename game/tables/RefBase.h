@@ -91,7 +91,7 @@ class RefBase {
 
     // The cell text, or null (after logging the bad-cell line) when the column is missing.
     const std::string* Cell(std::string_view key) const;
-    static inline ZeroedCellListener zeroedCellListener;
+    static inline engine::RuntimeLocal<ZeroedCellListener> zeroedCellListener;  // kept with the runtime
     static void LogBadEnum(std::string_view key, std::string_view enumName, std::string_view text);  // E2
 
     // Text to a value; nothing (after an error line) when it does not convert.
