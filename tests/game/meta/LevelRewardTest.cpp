@@ -159,7 +159,7 @@ TEST_F(LevelRewardTest, EveryBestScoreLookIsWithinReachOfTheShippedLevels) {
         ASSERT_NE(RefReward::GetRef(level), nullptr) << "level " << level << " has a reward row";
     }
     std::vector<int32_t> targets;
-    for (const auto& [id, item] : RefShop::cacheMap) {
+    for (const auto& [id, item] : *RefShop::cacheMap) {
         if (item.UnLockType != UnLockType::Task) continue;
         const RefTask* task = RefTask::GetRef(item.Param);
         ASSERT_NE(task, nullptr) << "item " << id;
