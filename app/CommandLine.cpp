@@ -178,7 +178,8 @@ int RunCommandLine(int argc, char** argv) {
                    "write the last frame as PNG when the run ends (window only)");
     cli.add_option("--input", o.inputScript, "replay pointer events from a script");
     cli.add_flag("--autoplay", o.autoplay,
-                 "let the built-in player play the stored level with the pointer, win it and press next");
+                 "let the built-in player play the stored level with the pointer, win it and press next (after "
+                 "an --input script has played out)");
     CLI::Option* autoplayLevels =
         cli.add_option("--autoplay-levels", o.autoplayLevels,
                        "let the built-in player win N levels in turn before the run ends (--autoplay: 1)")

@@ -401,13 +401,23 @@ void AutoPlayer::RubStains() {
 
 void AutoPlayer::PickUpMop() {
     const RunState& pm = PlayerMgr::Instance().Run();
-    const Vec3 at = ColliderCentre(*pm.mop, false).value_or(pm.mop->Position());
-    if (!OnScreen(at)) {
+    // The head first; left at the screen's edge, the mop may show only its handle.
+    std::optional<Vec3> at;
+    pm.mop->GetGameObject().VisitHierarchy(false, [&](const engine::GameObject& go) {
+        for (auto* c : go.GetComponents<engine::Collider>()) {
+            const Vec3 centre = go.GetTransform().TransformPoint(c->center);
+            if (c->isTrigger || !c->Enabled() || !OnScreen(centre)) continue;
+            at = centre;
+            return false;
+        }
+        return true;
+    });
+    if (!at) {
         doing = "the mop to come into view";
         return;
     }
     doing = "picking up the mop";
-    queue.push_back({Gesture::Down, ToScreen(at)});
+    queue.push_back({Gesture::Down, ToScreen(*at)});
     held = true;
     sweepPhase = 0;
 }

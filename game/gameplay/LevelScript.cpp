@@ -95,6 +95,56 @@ class Reader {
         return out;
     }
 
+    // A view's areas: [{"surface": 0, "corners": [[x, z], [x, z], [x, z], ...]}, ...]; a bad area is left out.
+    std::optional<std::vector<ReachArea>> Areas(const json& j, const std::string& path) const {
+        if (!j.is_array() || j.empty()) {
+            Error(path, "expected an array of areas ({\"surface\": y, \"corners\": [[x, z], ...]})");
+            return std::nullopt;
+        }
+        std::vector<ReachArea> out;
+        for (size_t i = 0; i < j.size(); ++i) {
+            const std::string at = path + "/" + std::to_string(i);
+            const json& a = j[i];
+            if (!a.is_object() || !a.contains("surface") || !a.contains("corners")) {
+                Error(at, "expected an object with a \"surface\" and \"corners\"");
+                continue;
+            }
+            ReachArea area;
+            bool ok = true;
+            for (const auto& [key, value] : a.items()) {
+                if (key == "surface") {
+                    if (auto y = Number(value, at + "/surface")) area.surface = *y; else ok = false;
+                } else if (key == "corners") {
+                    if (!value.is_array()) {
+                        Error(at + "/corners", "expected an array of [x, z] corners");
+                        ok = false;
+                        continue;
+                    }
+                    for (size_t c = 0; c < value.size(); ++c) {
+                        const json& xz = value[c];
+                        if (!xz.is_array() || xz.size() != 2 || !xz[0].is_number() || !xz[1].is_number() ||
+                            !std::isfinite(xz[0].get<double>()) || !std::isfinite(xz[1].get<double>())) {
+                            Error(at + "/corners/" + std::to_string(c), "expected [x, z], two finite numbers");
+                            ok = false;
+                            continue;
+                        }
+                        area.corners.emplace_back(xz[0].get<float>(), xz[1].get<float>());
+                    }
+                } else {
+                    Error(at + "/" + key, "unknown key (surface or corners)");
+                }
+            }
+            std::string why;
+            if (ok && !area.Valid(why)) {
+                Error(at + "/corners", why);
+                ok = false;
+            }
+            if (ok) out.push_back(std::move(area));
+        }
+        if (out.empty()) return std::nullopt;
+        return out;
+    }
+
     std::optional<Placement> ReadPlacement(const json& j, const std::string& path) const {
         if (!j.is_object()) {
             Error(path, "expected an object with a rotation and a position");
@@ -340,15 +390,20 @@ LevelScript LevelScript::Read(const json& doc, const std::string& file) {
             s.sparkle = r.Vec3(value, path);
         } else if (key == "rubbish") {
             if (!value.is_object()) {
-                r.Error(path, "expected an object (piecesStayUpright, fullShovelEmptiesHand)");
+                r.Error(path, "expected an object (piecesStayUpright, fullShovelEmptiesHand, reach)");
                 continue;
             }
             for (const auto& [k, v] : value.items()) {
+                if (k == "reach") {
+                    s.reach = r.Views<std::vector<ReachArea>>(
+                        v, path + "/" + k, [&](const json& x, const std::string& q) { return r.Areas(x, q); });
+                    continue;
+                }
                 bool* flag = k == "piecesStayUpright"       ? &s.piecesStayUpright
                              : k == "fullShovelEmptiesHand" ? &s.fullShovelEmptiesHand
                                                             : nullptr;
                 if (!flag)
-                    r.Error(path + "/" + k, "unknown key (piecesStayUpright or fullShovelEmptiesHand)");
+                    r.Error(path + "/" + k, "unknown key (piecesStayUpright, fullShovelEmptiesHand or reach)");
                 else if (!v.is_boolean())
                     r.Error(path + "/" + k, "expected true or false");
                 else
@@ -435,6 +490,16 @@ int LevelScript::JobDoneAt(Hazard hazard, int done) const {
 const Job* LevelScript::Next(int jobIndex) const {
     const size_t next = static_cast<size_t>(jobIndex) + 1;
     return jobIndex >= 0 && next < jobs.size() ? &jobs[next] : nullptr;
+}
+
+const Job* LevelScript::RubbishJobAfter(int emptied, std::optional<ToolView> view) const {
+    int n = 0;
+    for (const Job& job : jobs) {
+        if (job.hazard != Hazard::Rubbish) continue;
+        n += job.count;
+        if (n > emptied && (!view || job.view == *view)) return &job;
+    }
+    return nullptr;
 }
 
 const Job* LevelScript::FillsShovel(std::string_view viewCameraName, int pieces) const {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "game/gameplay/ReachArea.h"
 #include "game/gameplay/ToolFollow.h"
 #include "game/gameplay/ToolPlacement.h"
 
@@ -59,6 +60,10 @@ struct LevelScript {
     bool piecesStayUpright = false;
     // Filling the shovel empties the hand whatever it held, not only the mop.
     bool fullShovelEmptiesHand = false;
+    // The floor each view's mop reaches ("rubbish": {"reach": {"Down": [{"surface": 0, "corners":
+    // [[x, z], ...]}, ...]}}): a piece that comes to rest outside the areas of the view its rubbish is
+    // swept in slides back inside. A view without areas keeps no piece.
+    ByView<std::vector<ReachArea>> reach;
     std::map<ToolSlot, ByView<Placement>> handedOver, fromToolBar;
     ByView<Placement> shovelWithMop;
     std::map<ToolSlot, ByView<FollowSteps>> follow;
@@ -86,6 +91,11 @@ struct LevelScript {
     // jobs in order), or -1.
     int JobDoneAt(Hazard hazard, int done) const;
     const Job* Next(int jobIndex) const;
+    // The first rubbish job (of that view, when one is given) not done once `emptied` pieces have gone to
+    // the bin. Null when there is none.
+    const Job* RubbishJobAfter(int emptied, std::optional<ToolView> view = std::nullopt) const;
+    // The reachable areas of a view; null when the script gives it none.
+    const std::vector<ReachArea>* Reach(ToolView view) const { return reach.Find(view); }
     // Whether `pieces` pieces fill the shovel in the view: the count of a rubbish job of that view.
     const Job* FillsShovel(std::string_view viewCameraName, int pieces) const;
 };

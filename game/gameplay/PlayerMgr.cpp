@@ -67,6 +67,7 @@ void PlayerMgr::OnGameStart(const Payload&) {
     wiper.StartRun();
     rubbishList.clear();
     isUp = isDown = isFull = false;
+    keeper.Reset();
     SpawnTools();
 }
 
@@ -155,6 +156,7 @@ void PlayerMgr::OnUpdate() {
     if (isTapToStart || isGameOver) return;
     // Paused: the pointer works the pause window, not the room.
     if (engine::Time::TimeScale() <= 0.0f) return;
+    keeper.Step(engine::Time::DeltaTime());
     if (engine::Input::GetMouseButtonDown(0)) pressOnPause = OverPauseButton();
     if (pressOnPause) {
         if (!engine::Input::GetMouseButton(0)) pressOnPause = false;

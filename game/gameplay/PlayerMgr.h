@@ -10,7 +10,8 @@
 // job's tool after its delay. Each frame OnUpdate: a press shows the chosen tool and picks one from the
 // HUD or the room, the held tool follows the pointer, the sponge rubs wet stains under the pointer, a
 // release puts the tool down. Contacts of the kettle's spray, the insecticide and the shovel's trigger
-// soak stains, kill flies and load rubbish; each finished job starts the next, and the last one ends
+// soak stains, kill flies and load rubbish (RubbishKeeper brings back a piece that came to rest where the
+// mop cannot reach it); each finished job starts the next, and the last one ends
 // the level (2.5 s later: GameOver).
 //
 // Tools are told apart by their instance names ("penhu(Clone)" ...), views by the active camera's
@@ -27,6 +28,7 @@
 #include "game/gameplay/KettleTool.h"
 #include "game/gameplay/LevelScriptRunner.h"
 #include "game/gameplay/MopTool.h"
+#include "game/gameplay/RubbishKeeper.h"
 #include "game/gameplay/RunState.h"
 #include "game/gameplay/SpongeLook.h"
 #include "game/gameplay/SpongeTool.h"
@@ -110,6 +112,7 @@ class PlayerMgr : public Singleton<PlayerMgr>, public RunState {
     SprayTool sprayTool{*this};
     MopTool mopTool{*this};
     DustpanTool dustpanTool{*this};
+    RubbishKeeper keeper{*this};
 };
 
 }  // namespace scour
