@@ -55,7 +55,8 @@ what would make a level break or impossible to finish:
   - the four view cameras under "Level_N" (NormalCa, UpCa, LeftCa, DownCa), only NormalCa
     active; no start-up, UI root or manager objects in the level's scene;
   - the stains, flies and rubbish: how many the level's script cleans, their tags, layers,
-    colliders, bodies, textures and pictures;
+    colliders, bodies, textures and pictures; every fly and piece starting inside the reach
+    areas of a rubbish job's view, and every such view with reach areas;
   - every place the level's script puts a tool at: seen by the view's camera, inside the room;
   - positions finite and inside the room, no scale of 0, meshes with area, and every stain,
     fly and piece of rubbish resting on something of the room (not inside it, not under
@@ -99,6 +100,7 @@ void CheckScene(const std::string& level) {
 }
 
 void CheckHazards(const std::string& path, const scour::LevelScript& script, const engine::GameObject& env);
+void CheckReach(const std::string& where, const scour::LevelScript& script, const engine::GameObject& go);
 void CheckPlacements(const std::string& path, const std::string& level, const scour::LevelScript& script,
                      const engine::GameObject& env);
 
@@ -124,8 +126,26 @@ void CheckEnvironment(const std::string& level, const scour::LevelScript& script
                                (shouldBeActive ? " must be active at start"
                                                : " must be inactive at start (only NormalCa is)"));
     }
+    // A piece whose place breaks a geometry rule is not checked against the reach areas as well: one line
+    // for one misplaced piece.
+    struct Misplaced : engine::LogListener {
+        std::vector<std::string> lines;
+        void OnLog(engine::LogLevel l, std::string_view m) override {
+            if (l == engine::LogLevel::Error) lines.emplace_back(m);
+        }
+    } misplaced;
+    engine::Log::AddListener(&misplaced);
     CheckGeometry(path, level, *env);
+    engine::Log::RemoveListener(&misplaced);
     CheckHazards(path, script, *env);
+    env->VisitHierarchy(true, [&](const engine::GameObject& go) {
+        if (!go.CompareTag("Fly") && !go.CompareTag("Obstacle") && !go.CompareTag("Target")) return true;
+        const std::string where = path + ": " + go.Name();
+        for (const std::string& line : misplaced.lines)
+            if (line.rfind(where + ":", 0) == 0) return true;
+        CheckReach(where, script, go);
+        return true;
+    });
     CheckPlacements(path, level, script, *env);
 }
 
@@ -203,6 +223,24 @@ void CheckPiece(const std::string& where, const engine::GameObject& go) {
     CheckPicture(where, go.Name());
 }
 
+// A fly or piece starts where the mop of some rubbish job's view reaches (inside that view's reach areas);
+// one outside them all would be slid there at once, or, in a view without areas, might never be swept.
+void CheckReach(const std::string& where, const scour::LevelScript& script, const engine::GameObject& go) {
+    bool anyArea = false;
+    const engine::Vec3 at = go.GetTransform().Position();
+    for (const scour::Job& job : script.jobs) {
+        if (job.hazard != scour::Hazard::Rubbish) continue;
+        const std::vector<scour::ReachArea>* areas = script.Reach(job.view);
+        if (!areas) continue;
+        anyArea = true;
+        if (scour::AnyHolds(*areas, at)) return;
+    }
+    if (anyArea)
+        engine::Log::Error(where + ": starts at (" + fmt::format("{:.3f}, {:.3f}, {:.3f}", at.x, at.y, at.z) +
+                           "), outside the reach areas of every rubbish job's view (rubbish/reach in the "
+                           "level's script)");
+}
+
 // The room holds exactly the stains, flies and rubbish its script's jobs clean (the shovel fills on exact
 // counts); the dead flies are swept as rubbish too.
 void CheckHazards(const std::string& path, const scour::LevelScript& script, const engine::GameObject& env) {
@@ -222,6 +260,11 @@ void CheckHazards(const std::string& path, const scour::LevelScript& script, con
         }
         return true;
     });
+    for (const scour::Job& job : script.jobs)
+        if (job.hazard == scour::Hazard::Rubbish && !script.Reach(job.view))
+            engine::Log::Error(path + ": the " + job.viewName +
+                               " view's rubbish job has no reach areas (rubbish/reach in the level's script): "
+                               "a piece swept out of the mop's reach there would stay out");
     if (flies > 0) CheckPicture(path, "fly");
     using scour::Hazard;
     struct {

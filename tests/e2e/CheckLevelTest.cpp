@@ -124,6 +124,13 @@ TEST(CheckLevel, ObjectsThatCannotBeSeenReachedOrCleanedAreReportedOncePerObject
         {"rubbish under the floor", {"Level_1", "Hazards", "Paper"},
          [](json& o) { o["transform"]["position"] = {-12.85, -0.13, 12.6}; },
          "error: Prefab/Enviroment/Level_1: Paper: nothing of the room is under its lowest point"},
+        {"rubbish on the floor but out of every view's mop's reach (under the worktop)",
+         {"Level_1", "Hazards", "Paper"}, [](json& o) { o["transform"]["position"] = {-13.6, 0.0, 12.6}; },
+         "error: Prefab/Enviroment/Level_1: Paper: starts at (-13.600, 0.000, 12.600), outside the reach areas of "
+         "every rubbish job's view"},
+        {"a dead fly's spot beside the Left view's reach", {"Level_1", "Hazards", "fly"},
+         [](json& o) { o["transform"]["position"] = {-14.3, 0.0, 12.1}; },
+         "error: Prefab/Enviroment/Level_1: fly: starts at (-14.300, 0.000, 12.100), outside the reach areas"},
         {"a stain that can never be clean", {"Level_1", "Hazards", "Wall"},
          [](json& o) { o["components"][3]["percent"] = 1.0; },
          "error: Prefab/Enviroment/Level_1: Wall: its Stain share 1 must be from 0 to below 1"},
