@@ -1,6 +1,7 @@
 #include "engine/input/InputScript.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "engine/input/Input.h"
@@ -75,7 +76,9 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
             c.kind = InputCommand::Kind::ClickUi;
             c.text = w[1];
         } else if (cmd == "wait-state") {
-            if (!needs(1)) return fail("expected: wait-state STATE");
+            // An optional limit in seconds of game time, for states a whole level away.
+            if (!(needs(1) || (needs(2) && Number(w[2], c.a.x) && c.a.x > 0)))
+                return fail("expected: wait-state STATE [S] (S: seconds of game time, above 0)");
             c.kind = InputCommand::Kind::WaitState;
             c.text = w[1];
         } else if (cmd == "screenshot") {
@@ -181,9 +184,13 @@ bool InputScript::Step() {
                     done();
                     continue;
                 }
-                if (++progress > WAIT_STATE_LIMIT) {
+                if (first) c.since = Time::SecondsPrecise();
+                const bool timed = c.a.x > 0;
+                if (timed ? Time::SecondsPrecise() - c.since > c.a.x : ++progress > WAIT_STATE_LIMIT) {
+                    const std::string after = timed ? std::to_string(static_cast<int>(std::ceil(c.a.x))) + " s"
+                                                    : std::to_string(WAIT_STATE_LIMIT) + " frames";
                     Log::Error(file + ":" + std::to_string(c.line) + ": wait-state " + c.text +
-                               ": gave up after " + std::to_string(WAIT_STATE_LIMIT) + " frames (state is " +
+                               ": gave up after " + after + " (state is " +
                                (stateProvider ? stateProvider() : std::string("unknown")) + ")");
                     failure = 3;
                     quit = true;

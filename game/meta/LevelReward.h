@@ -13,13 +13,19 @@ class RefReward;
 struct WinReward {
     int32_t gold = 0;
     int32_t exp = 0;
-    int32_t score = 0;
+    int32_t score = 0;        // hazardPoints + timeBonus
+    int32_t hazards = 0;      // cleaned (never below 0)
+    int32_t hazardScore = 0;  // the table's score for each
+    int32_t hazardPoints = 0;
+    int32_t seconds = 0;  // whole seconds taken
+    int32_t timeBonus = 0;
 };
 
 class LevelReward {
   public:
     static WinReward ForWin(const RefReward& row, int32_t hazards, float seconds);
-    // Pays the win of that level; a level without a row is the table's error line and pays nothing.
+    // Pays the win of that level (and keeps the level's best score, ScoreMgr::SetLevelScore); a level
+    // without a row is the table's error line and pays nothing.
     static std::optional<WinReward> PayWin(int32_t level, int32_t hazards, float seconds);
 };
 

@@ -1,5 +1,7 @@
 #include "game/meta/ScoreMgr.h"
 
+#include <string>
+
 #include "engine/math/Saturate.h"
 #include "game/bus/Send.h"
 #include "game/resources/LocalSave.h"
@@ -33,6 +35,16 @@ void ScoreMgr::SetBestScore(int32_t value) {
     loaded = true;
     LocalSave::SetInt(TaskType::BestScore, value);
     Send::SendMsg(SendType::TaskValueChange, {TaskType::BestScore});
+}
+
+int32_t ScoreMgr::LevelBestScore(int32_t level) {
+    return LocalSave::GetInt(LEVEL_BEST_SCORE + std::to_string(level), 0);
+}
+
+bool ScoreMgr::SetLevelScore(int32_t level, int32_t score) {
+    if (score <= LevelBestScore(level)) return false;
+    LocalSave::SetInt(LEVEL_BEST_SCORE + std::to_string(level), score);
+    return true;
 }
 
 }  // namespace scour

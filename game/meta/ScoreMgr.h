@@ -18,6 +18,11 @@ class ScoreMgr : public Singleton<ScoreMgr> {
     void SetScore(int32_t value);
     int32_t BestScore();
     void SetBestScore(int32_t value);
+    // The best score of one level ("LevelBestScore" + the level; 0 before its first win), and a win's
+    // score for it, kept when it is higher. True when it is the level's new best.
+    static int32_t LevelBestScore(int32_t level);
+    static bool SetLevelScore(int32_t level, int32_t score);
+    static constexpr const char* LEVEL_BEST_SCORE = "LevelBestScore";
 
   private:
     friend class Singleton<ScoreMgr>;

@@ -29,6 +29,14 @@ void GameOverWindow::InitCtrl() {
         txtBest = t->GetGameObject().GetComponent<engine::Text>();
     if (engine::Transform* t = root->Find("win/txtGold"))
         txtGold = t->GetGameObject().GetComponent<AnimText>();
+    const auto text = [this](const char* path) -> engine::Text* {
+        engine::Transform* t = root->Find(path);
+        return t ? t->GetGameObject().GetComponent<engine::Text>() : nullptr;
+    };
+    txtCleaned = text("win/txtCleaned");
+    txtBonus = text("win/txtBonus");
+    txtEarned = text("win/txtEarned");
+    txtNext = text("win/btnNext/Label");
 }
 
 void GameOverWindow::InitMsg() {
@@ -54,17 +62,31 @@ void GameOverWindow::OnGameOver(const Payload& objs) {
 void GameOverWindow::ShowWin() {
     const int32_t goldBefore = CurrencyMgr::Instance().Gold();
     const RunState& run = PlayerMgr::Instance().Run();
-    const std::optional<WinReward> paid =
-        LevelReward::PayWin(LevelMgr::Instance().Level(), run.HazardsCleaned(), run.RunSeconds());
-    ScoreMgr& scores = ScoreMgr::Instance();
-    if (txtScore) txtScore->SetText("SCORE " + std::to_string(paid ? paid->score : 0));
-    if (txtBest) txtBest->SetText("BEST " + std::to_string(scores.BestScore()));
+    const int32_t level = LevelMgr::Instance().Level();
+    const std::optional<WinReward> paid = LevelReward::PayWin(level, run.HazardsCleaned(), run.RunSeconds());
+    const WinReward shown = paid.value_or(WinReward{});
+    if (txtCleaned)
+        txtCleaned->SetText(std::to_string(shown.hazards) + " cleaned x " + std::to_string(shown.hazardScore) +
+                            " = " + std::to_string(shown.hazardPoints));
+    if (txtBonus)
+        txtBonus->SetText("Time bonus (" + std::to_string(shown.seconds) + " s) +" +
+                          std::to_string(shown.timeBonus));
+    if (txtScore) txtScore->SetText("SCORE " + std::to_string(shown.score));
+    if (txtBest)
+        txtBest->SetText("LEVEL " + std::to_string(level) + " BEST " +
+                         std::to_string(ScoreMgr::LevelBestScore(level)));
+    if (txtEarned) txtEarned->SetText("+" + std::to_string(shown.gold) + " gold");
+    if (txtNext) txtNext->SetText("NEXT: LEVEL " + std::to_string(NextLevel(level)));
     if (txtGold) {
         // From the balance before the win, at once, then counting up to the new one.
         txtGold->skipAnim = true;
         txtGold->SetTarget(goldBefore);
         txtGold->SetTarget(CurrencyMgr::Instance().Gold());
     }
+}
+
+int32_t GameOverWindow::NextLevel(int32_t level) {
+    return level >= LevelMgr::LevelCount() || level < 1 ? 1 : level + 1;
 }
 
 void GameOverWindow::OnBtnNextClick() {

@@ -2,8 +2,11 @@
 // The result: the win panel's next button ("Root/win/btnNext") goes on to the next level, the lose
 // panel's restart button ("Root/lose/btnRestart") loads the level again. OnGameOver [won] picks the
 // panel. A win is paid at once (LevelReward: gold, experience and the run's score, from the reward
-// table); the win panel shows the score ("win/txtScore"), the best ("win/txtBest") and counts the gold
-// balance up from what it was ("win/txtGold", an AnimText).
+// table); the win panel shows what the win earned: the hazards' points ("win/txtCleaned"), the time
+// bonus on a line of its own ("win/txtBonus"), the score ("win/txtScore"), the best score of this level
+// ("win/txtBest", "LEVEL 1 BEST 2675"), the gold earned ("win/txtEarned") and the balance counting up from what it was to
+// what it is now ("win/txtGold", an AnimText). The next button's label ("win/btnNext/Label") names the
+// level it goes to ("NEXT: LEVEL 2"; after the last level, 1 again).
 #include "engine/core/Transform.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/Button.h"
@@ -24,6 +27,10 @@ class GameOverWindow : public BaseWindowWrapper<GameOverWindow> {
     engine::Ref<engine::Text> txtScore;
     engine::Ref<engine::Text> txtBest;
     engine::Ref<AnimText> txtGold;
+    engine::Ref<engine::Text> txtCleaned;
+    engine::Ref<engine::Text> txtBonus;
+    engine::Ref<engine::Text> txtEarned;
+    engine::Ref<engine::Text> txtNext;
 
     void InitCtrl() override;
     void OnPreOpen() override {}
@@ -35,6 +42,8 @@ class GameOverWindow : public BaseWindowWrapper<GameOverWindow> {
     void OnGameOver(const Payload& objs);
     void OnBtnNextClick();
     void OnBtnRestartClick();
+    // The level after `level`: the first again after the last level shipped.
+    static int32_t NextLevel(int32_t level);
 
   private:
     void ShowWin();

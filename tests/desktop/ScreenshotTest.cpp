@@ -138,6 +138,60 @@ TEST_F(Screenshot, TheTitlesShopSignInAndSettingsAndThePauseOpenOverTheGame) {
     }
 }
 
+// The built-in player wins level 1 while the script waits for the result and takes its picture: the
+// panel, the green NEXT, and the lines of what the level earned (light text and the gold's yellow)
+// inside the panel. desktop-shots/result-win.png is there to look at.
+TEST_F(Screenshot, TheResultWindowAfterAWinShowsWhatTheLevelEarned) {
+    const auto shot = Shot("result-win.png");
+    const auto script = folder.Write(
+        "result.txt", "wait-state GameOver 180\nwait-seconds 0.45\nscreenshot " + shot.string() + "\nquit\n");
+    auto args = Base();
+    args.insert(args.end(), {"--autoplay", "--input", script.string()});
+    auto r = RunScour(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const auto& l : r.ErrLines()) EXPECT_NE(l.rfind("error:", 0), 0u) << l;
+    const Picture p = LoadPng(shot);
+    ASSERT_EQ(p.w, 720);
+    ASSERT_EQ(p.h, 1280);
+    // ui/Win_GameOverWindow: a 620 x 900 panel in the middle; NEXT 460 x 130, its centre 120 px up
+    // from the panel's bottom edge (1280 - 190 - 120 = 970 from the top).
+    EXPECT_TRUE(Near(p.At(70, 640), {36, 43, 59}, 12)) << "the panel";
+    EXPECT_TRUE(Near(p.At(150, 970), {51, 173, 92}, 8)) << "NEXT, left of its label";
+    // Rows of the panel holding text: the lines cleaned, bonus, score, best, earned and balance.
+    int light = 0, yellow = 0;
+    for (int y = 420; y < 820; ++y)
+        for (int x = 80; x < 640; ++x) {
+            const auto c = p.At(x, y);
+            if (c[0] > 200 && c[1] > 200 && c[2] > 200) ++light;
+            if (c[0] > 220 && c[1] > 170 && c[2] < 120) ++yellow;
+        }
+    EXPECT_GT(light, 3000) << "the score's lines";
+    EXPECT_GT(yellow, 300) << "the gold earned";
+}
+
+// The shop with a locked look selected on a fresh store: its detail panel greys UNLOCK and says
+// what is missing, in orange, on the line above the buttons. desktop-shots/shop-locked.png shows it.
+TEST_F(Screenshot, TheShopsLockedLookSaysWhatIsMissingAndGreysUnlock) {
+    const auto shot = Shot("shop-locked.png");
+    const auto script = folder.Write("locked.txt", "wait-state Main\nclick-ui btnShop\nwait-seconds 0.6\n"
+                                                   "click 360 990\nwait-seconds 0.5\nscreenshot " + shot.string() + "\nquit\n");
+    auto args = Base();
+    args.insert(args.end(), {"--input", script.string()});
+    auto r = RunScour(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Picture p = LoadPng(shot);
+    ASSERT_EQ(p.w, 720);
+    EXPECT_TRUE(Near(p.At(400, 850), {77, 82, 92}, 8)) << "UNLOCK, greyed";
+    EXPECT_FALSE(Near(p.At(400, 850), {66, 158, 92}, 30)) << "not the green of a ready button";
+    int orange = 0;  // "200 more gold" in (1, 0.72, 0.45)
+    for (int y = 685; y < 735; ++y)
+        for (int x = 100; x < 620; ++x) {
+            const auto c = p.At(x, y);
+            orange += c[0] > 200 && c[1] > 140 && c[1] < 210 && c[2] > 80 && c[2] < 150;
+        }
+    EXPECT_GT(orange, 200) << "what is missing";
+}
+
 TEST_F(Screenshot, EachDirectionButtonShowsADifferentViewOfTheRoom) {
     // After the start button the HUD shows the room through "NormalCa"; each direction button switches
     // to its view (Up, Xia: down, Zuo: left; You, shown in the left view, goes back to the front view).

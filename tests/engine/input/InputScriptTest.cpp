@@ -38,6 +38,8 @@ TEST(InputScript, BadLinesNameFileAndLine) {
         {"# note\nclick 10\n", "s.txt:2: expected: click X Y"},
         {"drag 0 0 10 10 0", "s.txt:1: expected: drag X1 Y1 X2 Y2 N (N at least 1)"},
         {"wait -1", "s.txt:1: expected: wait N (frames)"},
+        {"wait-state Main 0", "s.txt:1: expected: wait-state STATE [S] (S: seconds of game time, above 0)"},
+        {"wait-state Main soon", "s.txt:1: expected: wait-state STATE [S] (S: seconds of game time, above 0)"},
         {"quit now", "s.txt:1: expected: quit"},
     };
     for (const auto& c : cases) {
@@ -113,6 +115,32 @@ TEST(InputScript, WaitSecondsCountsGameTimeWhateverTheFrames) {
         downs.push_back(Input::GetMouseButtonDown(0));
     }
     EXPECT_EQ(downs, (std::vector<bool>{false, false, false, false, false, true, false, false}));
+}
+
+// With a limit in seconds, wait-state waits that much game time, far past 600 frames, then gives up.
+TEST(InputScript, WaitStateWithSecondsWaitsThatLongInGameTime) {
+    std::string error;
+    for (const bool reached : {true, false}) {
+        SCOPED_TRACE(reached);
+        auto s = InputScript::Parse("wait-state GameOver 30\nclick 1 1\n", "s", error);
+        ASSERT_TRUE(s) << error;
+        std::string state = "Battle";
+        s->stateProvider = [&] { return state; };
+        for (int i = 0; i < 1500; ++i) {  // 25 s of 1/60 s frames
+            FrameLoop::Step(1.0f / 60.0f);
+            Input::BeginFrame();
+            s->Step();
+        }
+        EXPECT_EQ(s->FailureCode(), 0) << "past 600 frames, within 30 s";
+        if (reached) state = "GameOver";
+        for (int i = 0; i < 400; ++i) {
+            FrameLoop::Step(1.0f / 60.0f);
+            Input::BeginFrame();
+            s->Step();
+        }
+        EXPECT_EQ(s->FailureCode(), reached ? 0 : 3);
+        EXPECT_EQ(s->Finished(), true);
+    }
 }
 
 TEST(InputScript, ClickUiTapsTheLocatedElement) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 #include "game/bus/Send.h"
 #include "game/gameplay/PlayerMgr.h"
@@ -54,7 +55,13 @@ TEST_F(GameOverWindowTest, AWinIsPaidOnceShowsTheScoreAndCountsTheGoldUp) {
     Send::SendMsg(SendType::OnGameOver, {true});
     EXPECT_EQ(LocalSave::GetInt("Gold", 0), 300);
     EXPECT_EQ(w->txtScore->GetText(), "SCORE 1000");  // 8 hazards x 100 + 500 - 30 x 10
-    EXPECT_EQ(w->txtBest->GetText(), "BEST 5000");
+    ASSERT_TRUE(w->txtCleaned && w->txtBonus && w->txtEarned && w->txtNext) << "in the result's template";
+    EXPECT_EQ(w->txtCleaned->GetText(), "8 cleaned x 100 = 800");
+    EXPECT_EQ(w->txtBonus->GetText(), "Time bonus (30 s) +200") << "the bonus on its own line";
+    // The best of this level: the stored 5000 was some level's, not necessarily this one's.
+    EXPECT_EQ(w->txtBest->GetText(), "LEVEL 1 BEST 1000");
+    EXPECT_EQ(w->txtEarned->GetText(), "+240 gold");
+    EXPECT_EQ(w->txtNext->GetText(), "NEXT: LEVEL 2");
     EXPECT_EQ(w->txtGold->GetText(), "GOLD 60") << "the count starts from the balance before the win";
     world.Step(20);
     const std::string midway = w->txtGold->GetText();
@@ -68,7 +75,7 @@ TEST_F(GameOverWindowTest, ANewBestIsStoredAndShown) {
     LocalSave::SetInt("BestScore", 10);
     Send::SendMsg(SendType::OnGameOver, {true});
     EXPECT_EQ(LocalSave::GetInt("BestScore", 0), 1000);
-    EXPECT_EQ(w->txtBest->GetText(), "BEST 1000");
+    EXPECT_EQ(w->txtBest->GetText(), "LEVEL 1 BEST 1000");
 }
 
 TEST_F(GameOverWindowTest, AWinAtTheLargestBalanceShowsItAndNextKeepsTheCountOfLevelsInRange) {
@@ -85,6 +92,33 @@ TEST_F(GameOverWindowTest, AWinAtTheLargestBalanceShowsItAndNextKeepsTheCountOfL
     EXPECT_EQ(LevelMgr::Instance().Level(), 2);
     EXPECT_EQ(LevelMgr::Instance().LogLevel(), MAX);
     EXPECT_EQ(LocalSave::GetInt("LogLevel", 0), MAX);
+}
+
+// Each level keeps its own best: a worse win shows the level's earlier best, another level starts
+// from its own; NEXT names the level it goes to, the first after the last.
+TEST_F(GameOverWindowTest, TheBestShownIsThisLevelsAndNextNamesTheLevelItGoesTo) {
+    LocalSave::SetInt("LevelBestScore1", 1700);
+    Send::SendMsg(SendType::OnGameOver, {true});
+    EXPECT_EQ(w->txtScore->GetText(), "SCORE 1000");
+    EXPECT_EQ(w->txtBest->GetText(), "LEVEL 1 BEST 1700");
+    EXPECT_EQ(LocalSave::GetInt("LevelBestScore1", 0), 1700) << "a worse win keeps the level's best";
+
+    const int32_t last = LevelMgr::LevelCount();
+    ASSERT_GE(last, 2) << "the shipped levels";
+    RefReward::cacheMap.clear();
+    D2TableMgr::LoadByTable<int32_t, RefReward>(
+        RefReward::cacheMap,
+        D2TableMgr::LoadTableByText("reward",
+                                    "n\nLevel\tGold\tExp\tHazardScore\tTimeBonus\tTimePenalty\n" +
+                                        std::to_string(last) + "\t10\t10\t10\t0\t0\n",
+                                    2, 3));
+    LevelMgr::Instance().SetLevel(last);
+    Send::SendMsg(SendType::OnGameOver, {true});
+    EXPECT_EQ(w->txtScore->GetText(), "SCORE 80");
+    EXPECT_EQ(w->txtBest->GetText(), "LEVEL " + std::to_string(last) + " BEST 80") << "the last level's own best";
+    EXPECT_EQ(w->txtNext->GetText(), "NEXT: LEVEL 1");
+    EXPECT_EQ(GameOverWindow::NextLevel(1), 2);
+    EXPECT_EQ(GameOverWindow::NextLevel(last), 1);
 }
 
 TEST_F(GameOverWindowTest, ALossPaysNothing) {
