@@ -105,9 +105,9 @@ TEST_F(GameOverWindowTest, TheBestShownIsThisLevelsAndNextNamesTheLevelItGoesTo)
 
     const int32_t last = LevelMgr::LevelCount();
     ASSERT_GE(last, 2) << "the shipped levels";
-    RefReward::cacheMap.clear();
+    RefReward::cacheMap->clear();
     D2TableMgr::LoadByTable<int32_t, RefReward>(
-        RefReward::cacheMap,
+        *RefReward::cacheMap,
         D2TableMgr::LoadTableByText("reward",
                                     "n\nLevel\tGold\tExp\tHazardScore\tTimeBonus\tTimePenalty\n" +
                                         std::to_string(last) + "\t10\t10\t10\t0\t0\n",
