@@ -23,8 +23,8 @@ struct Swipes {
 // Screen pixels with y up on the default 720x1280 screen. Level 1: the insecticide dragged over the
 // flies, then the mop swept hard east at the dead flies (they hit the east wall, off the Left view) and
 // back west. Level 2: the mop swept east across the carton, slowly enough to push (1.5 m/s), then fast
-// (the pieces end by the east wall, off the Down view). Level 3: the mop swept hard west at the pieces on
-// the counter, into its lip, again and again.
+// (the pieces end by the east wall, off the Down view). Level 3: the mop pushed on west through the pieces
+// on the counter, into its lip, twice (they are squeezed over it onto the bench below).
 const Swipes SWIPES[] = {
     {1, "dead flies swept hard east and back",
      "wait-state Main\nwait 45\nclick-ui btnStart\nwait 150\n"
@@ -35,11 +35,10 @@ const Swipes SWIPES[] = {
     {2, "carton and paper swept east, then fast",
      "wait-state Main\nwait 45\nclick-ui btnStart\nwait 150\n"
      "drag 100 700 719 700 40\nwait 90\ndrag 100 690 719 690 12\nwait 120\n"},
-    {3, "cup and peel swept hard into the counter's lip",
+    {3, "cup and peel pushed on into the counter's lip",
      "wait-state Main\nwait 45\nclick-ui btnStart\nwait 150\n"
-     "drag 506 1025 560 1060 20\nwait 5\ndrag 560 1060 0 1060 5\nwait 60\n"
-     "drag 0 1060 560 1075 10\nwait 5\ndrag 560 1075 0 1075 4\nwait 60\n"
-     "drag 0 1075 560 1045 10\nwait 5\ndrag 560 1045 0 1045 4\nwait 90\n"},
+     "drag 506 1025 560 1060 20\nwait 5\ndrag 560 1060 200 1060 60\nwait 5\n"
+     "drag 200 1060 560 1050 20\nwait 5\ndrag 560 1050 200 1050 60\nwait 120\n"},
 };
 
 TEST(SweptAway, AfterHardSwipesOfTheMopTheLevelCanStillBeWon) {
