@@ -23,7 +23,9 @@ vertical field of view of FOV degrees.
 
 Before writing, every point the game places a tool at in a view (the camera position plus the tool's
 offset, or a fixed point, as the level's script assets/levels/Level_N.json gives them), every spot
-where a level's stains, flies and rubbish go, and the script's end-of-level sparkle are projected
+where a level's stains, flies and rubbish go, the corners of the floor each view's mop reaches (the
+script's rubbish/reach, where a piece swept out of reach is slid back) and the script's end-of-level
+sparkle are projected
 through that view's camera: each must lie in front of the camera, inside the frame (with a margin, so
 the tool's body shows too) and not behind a piece of furniture. The script
 fails loudly, naming the level, the view and the point, if one does not. Each camera must also stand
@@ -503,6 +505,17 @@ def hazard_points(level):
     return rows
 
 
+def reach_points(script_doc):
+    """A check row for each corner of the floor a view's mop reaches (the level script's rubbish/reach): a
+    piece slid back there must show in that view."""
+    rows = []
+    for view, areas in script_doc.get("rubbish", {}).get("reach", {}).items():
+        for i, area in enumerate(areas):
+            for j, (x, z) in enumerate(area["corners"]):
+                rows.append((view + "Ca", f"reach area {i + 1} corner {j + 1}", ("at", (x, area["surface"] + 0.03, z))))
+    return rows
+
+
 def script(n):
     """The level's script, assets/levels/Level_N.json: its jobs and its sparkle."""
     with open(os.path.join(ROOT, "assets", "levels", f"Level_{n}.json")) as f:
@@ -545,7 +558,7 @@ def check(report=False):
             pos = level["cameras"][name][0]
             if not all(l + 0.05 < p < h - 0.05 for p, l, h in zip(pos, lo, hi)):
                 problems.append(f"Level_{n} {name}: camera at {pos} is not inside the room {lo} .. {hi}")
-        for row in level["points"] + hazard_points(level):
+        for row in level["points"] + hazard_points(level) + reach_points(s):
             view, what, spec = row[:3]
             need = row[3] if len(row) > 3 else "frame"
             if need not in ("frame", "effect", "front"):
