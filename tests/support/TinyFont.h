@@ -38,7 +38,8 @@ struct TinyFont {
 inline TinyFont MakeTinyFont() {
     using Bytes = std::vector<uint8_t>;
     auto be = [](Bytes& b, uint32_t v, int n) {
-        for (int i = n - 1; i >= 0; --i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        // Fields wider than four bytes (head's dates) are zero-filled above the low 32 bits.
+        for (int i = n - 1; i >= 0; --i) b.push_back(i < 4 ? static_cast<uint8_t>(v >> (8 * i)) : 0);
     };
     // glyf: the square (one contour, on-curve points, two-byte coordinates), then the composite.
     Bytes glyf;
