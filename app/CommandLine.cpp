@@ -179,7 +179,7 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--input", o.inputScript, "replay pointer events from a script");
     cli.add_flag("--autoplay", o.autoplay,
                  "let the built-in player play the stored level with the pointer, win it and press next (after "
-                 "an --input script has played out)");
+                 "the last pointer command of an --input script)");
     CLI::Option* autoplayLevels =
         cli.add_option("--autoplay-levels", o.autoplayLevels,
                        "let the built-in player win N levels in turn before the run ends (--autoplay: 1)")

@@ -68,9 +68,10 @@ std::optional<int> GameSession::Begin(engine::Backend& backend, engine::InputScr
     }
     if (o.autoplay) {
         player = std::make_unique<scour::AutoPlayer>(o.autoplayLevels);
-        // With a script as well, the built-in player takes over once the script has played out: it picks
-        // the game up from wherever the script left it.
-        backend.SetPointerDriver([this] { return (script && !script->Finished()) || player->Step(); });
+        // With a script as well, the built-in player takes over once the script's last pointer command has
+        // played out (a script that only waits for a state and takes a picture leaves it the whole game): it
+        // picks the game up from wherever the script left it.
+        backend.SetPointerDriver([this] { return (script && script->PointerCommandsAhead()) || player->Step(); });
     }
     engine::Runtime::Current().SetBackend(&backend);
     endless = !limit && !script && !window && !o.seconds && !player;
@@ -84,8 +85,8 @@ std::optional<int> GameSession::Begin(engine::Backend& backend, engine::InputScr
 
 bool GameSession::RunFrame() {
     if (limit && frames >= *limit) return false;
-    // Without a limit, a scripted run ends with its script (or, with the built-in player, with the player).
-    if (!limit && script && script->Finished() && !player) return false;
+    // Without a limit, a scripted run ends with its script.
+    if (!limit && script && script->Finished()) return false;
     // A window's frames take the time they take: --seconds counts their measured (unscaled) time, as
     // headless runs count 1/60 s a frame, so a paused game still ends.
     if (window && o.seconds && engine::Time::UnscaledSeconds() >= *o.seconds) return false;

@@ -102,6 +102,22 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
     return Parse(*text, path, error);
 }
 
+bool InputScript::PointerCommandsAhead() const {
+    for (size_t i = index; i < commands.size(); ++i)
+        switch (commands[i].kind) {
+            case InputCommand::Kind::Down:
+            case InputCommand::Kind::Move:
+            case InputCommand::Kind::Up:
+            case InputCommand::Kind::Click:
+            case InputCommand::Kind::Drag:
+            case InputCommand::Kind::ClickUi:
+                return true;
+            default:
+                break;
+        }
+    return false;
+}
+
 bool InputScript::Step() {
     // Commands that take no frame of their own run until one that does.
     while (index < commands.size()) {

@@ -71,6 +71,9 @@ class InputScript {
     // Non-zero when the script failed (3: a wait-state gave up).
     int FailureCode() const { return failure; }
     bool Finished() const { return index >= commands.size() && !inCommand; }
+    // Whether a command that works the pointer (down, move, up, click, drag, click-ui) is still to come or
+    // under way: once none is, only waits, screenshots and quit are left.
+    bool PointerCommandsAhead() const;
 
     static constexpr int WAIT_STATE_LIMIT = 600;
     // The command words, in the order the format lists them.

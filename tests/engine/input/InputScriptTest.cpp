@@ -5,6 +5,9 @@
 #include "engine/input/InputScript.h"
 #include "engine/runtime/FrameLoop.h"
 
+#include <string>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -81,6 +84,32 @@ TEST(InputScript, ClickAndDragSpanTheirFrames) {
     EXPECT_TRUE(f[6].held && !f[6].up);
     EXPECT_TRUE(f[7].up);
     EXPECT_TRUE(s->Finished());
+}
+
+// The built-in player takes over once no command that works the pointer is left: not while a click or a
+// drag is under way, at once for a script of waits and pictures only.
+TEST(InputScript, PointerCommandsAheadUntilTheLastOneHasPlayedOut) {
+    struct {
+        const char* text;
+        std::vector<bool> ahead;  // before the first frame, then after each frame
+    } const cases[] = {
+        {"wait 1\nclick 5 6\nwait 2\n", {true, true, true, false, false}},
+        {"drag 0 0 30 0 2\nquit\n", {true, true, true, true, false}},  // press, two moves, release
+        {"wait-seconds 0\nwait 2\n", {false, false}},
+        {"click-ui btnStart\n", {true}},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto s = InputScript::Parse(c.text, "s", error);
+        ASSERT_TRUE(s) << error;
+        std::vector<bool> got{s->PointerCommandsAhead()};
+        for (size_t i = 1; i < c.ahead.size(); ++i) {
+            Input::BeginFrame();
+            s->Step();
+            got.push_back(s->PointerCommandsAhead());
+        }
+        EXPECT_EQ(got, c.ahead) << c.text;
+    }
 }
 
 TEST(InputScript, WaitStateGivesUpWithCodeThree) {
