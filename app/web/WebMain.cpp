@@ -18,6 +18,7 @@
 #include "engine/log/Trace.h"
 #include "engine/platform/Paths.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/web/WebAudioDevice.h"
 #include "engine/web/WebBackend.h"
 
@@ -80,6 +81,17 @@ int RunGame(const GameOptions& o) {
 }
 
 }  // namespace app
+
+// Where a UI element (a name or a path's end, as input scripts name them) is on the canvas, in its
+// pixels with y up: the page's Module.scourLocate (web.pre.js) turns it into page points, for people and
+// tests that drive the page from outside. False when no live element has that name.
+extern "C" EMSCRIPTEN_KEEPALIVE int scour_locate(const char* name, float* xy) {
+    const std::optional<engine::Vec2> at = engine::EventSystem::LocateElement(name);
+    if (!at) return 0;
+    xy[0] = at->x;
+    xy[1] = at->y;
+    return 1;
+}
 
 int main() {
     // Made first and kept for the page's life: the game's objects, routines, assets and preference store

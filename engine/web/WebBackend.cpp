@@ -10,6 +10,7 @@
 #include "engine/gl/GlRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/Screen.h"
 
 namespace engine {
@@ -82,12 +83,14 @@ std::unique_ptr<WebBackend> WebBackend::Open(std::optional<InputScript> script, 
     emscripten_set_visibilitychange_callback(self, EM_TRUE, OnVisibility);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnFocus);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnFocus);
+    Haptics::SetMotor([](int ms) { EM_ASM({ Module.scourVibrate($0); }, ms); });
     b->lastTime = emscripten_get_now();
     return b;
 }
 
 WebBackend::~WebBackend() {
     emscripten_html5_remove_all_event_listeners();
+    Haptics::SetMotor({});
     if (context > 0) emscripten_webgl_make_context_current(context);
     renderer.reset();
     if (context > 0) emscripten_webgl_destroy_context(context);

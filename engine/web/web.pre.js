@@ -187,3 +187,20 @@ if (typeof document !== 'undefined') {
 Module.scourVibrate = function (ms) {
   if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate(ms);
 };
+
+// Where the UI element `name` is, in page points from the canvas's top left ([x, y]), or null: for
+// driving the page from outside (the browser tests).
+Module.scourLocate = function (name) {
+  var canvas = Module.canvas;
+  var size = lengthBytesUTF8(name) + 1;
+  var text = _malloc(size);
+  var xy = _malloc(8);
+  stringToUTF8(name, text, size);
+  var found = Module._scour_locate(text, xy);
+  var x = HEAPF32[xy >> 2], y = HEAPF32[(xy >> 2) + 1];
+  _free(text);
+  _free(xy);
+  if (!found) return null;
+  var rect = canvas.getBoundingClientRect();
+  return [rect.left + x / canvas.width * rect.width, rect.top + (canvas.height - y) / canvas.height * rect.height];
+};

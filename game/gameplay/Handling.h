@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/object/Ref.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Haptics.h"
 #include "game/resources/SoundMgr.h"
 
 namespace scour::handling {
@@ -17,6 +18,13 @@ constexpr int CARRIED_LAYER = 9;       // pieces on the shovel
 // The effects (assets/Sound/, made by tools/sounds.py); SoundMgr keeps one from stacking on itself.
 inline void Play(const char* effect) {
     SoundMgr::Instance().PlaySound(effect);
+}
+
+// A short buzz of the phone (when the settings' vibration switch is on: Haptics::SetEnabled): short for
+// a finished job's hazard, long for the win.
+constexpr int HAZARD_PULSE_MS = 40, WIN_PULSE_MS = 200;
+inline void Buzz(int milliseconds) {
+    engine::Haptics::Pulse(milliseconds);
 }
 
 template <class T>

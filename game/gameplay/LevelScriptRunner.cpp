@@ -101,7 +101,10 @@ engine::Routine LevelScriptRunner::COGameOverDelay(bool gameOver) {
         Send::SendMsg(SendType::ChangeCa, {"Normal"});
         Send::SendMsg(SendType::HideDir);
     }
-    if (gameOver) handling::Play("win");
+    if (gameOver) {
+        handling::Play("win");
+        handling::Buzz(handling::WIN_PULSE_MS);
+    }
     co_await engine::WaitForSeconds{gameOver ? WIN_PAUSE : 1.5f};
     GameStateMgr::Instance().SwitchState(GameState::GameOver);
     Send::SendMsg(SendType::OnGameOver, {gameOver});

@@ -54,6 +54,7 @@ void SpongeTool::Wipe() {
     if (result.changedTotal > before) handling::Play("rub");
     if (!result.wiped || !result.finished) return;
     handling::Play("stain");
+    handling::Buzz(handling::HAZARD_PULSE_MS);
     ++pm.bloodCount;
     stain.GetGameObject().SetActive(false);
     pm.Runner().StainWiped();

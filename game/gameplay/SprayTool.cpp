@@ -30,6 +30,7 @@ engine::Routine SprayTool::Kill(engine::Ref<engine::Transform> fly) {
     if ((anim && anim->IsInState("death1")) || !go.CompareTag("Fly")) co_return;
     if (anim) anim->Play("death1");
     handling::Play("flydie");
+    handling::Buzz(handling::HAZARD_PULSE_MS);
     ++pm.flyCount;
     engine::Log::Info("flyCount: " + std::to_string(pm.flyCount));
     go.SetTag("Target");

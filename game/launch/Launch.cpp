@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/log/Log.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/Screen.h"
 #include "game/core/CoDelegator.h"
 #include "game/flow/GameStateMgr.h"
@@ -67,6 +68,7 @@ void Launch::InitLogic() {
     SignMgr::Instance().Init();
     LookMgr::Instance().Init();  // the sponge wears the shop's item in use
     SoundMgr::Instance().SetMusicOn(SettingsMgr::Instance().OpenMusic());
+    engine::Haptics::SetEnabled(SettingsMgr::Instance().OpenVirate());
 }
 
 void Launch::Update() {

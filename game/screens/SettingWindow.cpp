@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/platform/Haptics.h"
 #include "engine/ui/Image.h"
 #include "game/meta/SettingsMgr.h"
 #include "game/resources/SoundMgr.h"
@@ -36,6 +37,7 @@ void SettingWindow::OnBtnMusicClick() {
 void SettingWindow::OnBtnVibrateClick() {
     SettingsMgr& settings = SettingsMgr::Instance();
     settings.SetOpenVirate(!settings.OpenVirate());
+    engine::Haptics::SetEnabled(settings.OpenVirate());
     Refresh();
 }
 
