@@ -38,8 +38,9 @@ def wait_for(predicate, timeout, what):
 class Browser:
     """with Browser(site) as b: page = b.open('?seed=3'); ..."""
 
-    def __init__(self, site, width=360, height=640):
+    def __init__(self, site, width=360, height=640, flags=()):
         self.site = site
+        self.flags = list(flags)
         self.width, self.height = width, height
         self.procs = []
         self.profile = None
@@ -61,7 +62,7 @@ class Browser:
                  "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows",
                  f"--remote-debugging-port={self.debug_port}", "--remote-debugging-address=127.0.0.1",
                  f"--user-data-dir={self.profile}", f"--window-size={self.width},{self.height}",
-                 "about:blank"],
+                 *self.flags, "about:blank"],
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True))
             wait_for(lambda: self._reachable(f"http://127.0.0.1:{self.debug_port}/json/version"), 30,
                      "Chromium's DevTools port")
