@@ -63,7 +63,9 @@ TEST(Saving, ALockedStoreStillPlaysTheLevelAndTheRunEndsNamingWhatWasNotSaved) {
     const auto lines = r.ErrLines();
     EXPECT_EQ(lines.back(), errors[1]) << "the run ends with it";
     EXPECT_EQ(errors[1].rfind("error: " + file.string() + ": not saved: ", 0), 0u) << errors[1];
-    for (const char* key : {"\"Gold\"", "\"level\"", "\"BestScore\""})
+    // The first keys by name are listed (a win writes more than the list holds: "level" is among the
+    // rest); the gold, the best score and the experience are among them.
+    for (const char* key : {"\"Gold\"", "\"Exp\"", "\"BestScore\""})
         EXPECT_NE(errors[1].find(key), std::string::npos) << key << " in " << errors[1];
     EXPECT_EQ(r.err.find("Level_0"), std::string::npos) << r.err;
     EXPECT_EQ(Pref(data, "Gold"), "5\n") << "the file keeps the last value it took";
