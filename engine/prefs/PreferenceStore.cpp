@@ -555,17 +555,11 @@ std::vector<std::string> PreferenceStore::KeptBack() const {
 }
 
 std::string PreferenceStore::KeptBackText() const {
-    constexpr size_t kShown = 12;
+    // Every key is named: the player should learn exactly what this run could not keep.
     std::string text = deleteAllKeptBack ? "the deletion of every key" : "";
-    size_t n = 0;
     for (const auto& key : keptBack) {
-        if (n == kShown) {
-            text += fmt::format(" and {} more", keptBack.size() - kShown);
-            break;
-        }
         if (!text.empty()) text += ", ";
         text += fmt::format("\"{}\"", key);
-        ++n;
     }
     return text;
 }
