@@ -366,3 +366,19 @@ def dot_picture(size=64):
     c = Canvas(size)
     c.ellipse(size / 2 - 0.5, size / 2 - 0.5, size * 0.46, size * 0.46, (1.0, 1.0, 1.0, 1.0))
     return c
+
+
+def hand_picture(size=96):
+    """A white pointing hand with a dark rim, the fingertip at the top middle: the guidance's hand."""
+    c = Canvas(size)
+    k = size / 96.0
+
+    def shape(grow, colour):
+        for y in range(10, 52, 2):  # the finger, a capsule
+            c.ellipse(48 * k, y * k, (10 + grow) * k, (10 + grow) * k, colour)
+        c.ellipse(30 * k, 62 * k, (9 + grow) * k, (15 + grow) * k, colour)  # the thumb
+        c.ellipse(54 * k, 70 * k, (24 + grow) * k, (22 + grow) * k, colour)  # the palm
+
+    shape(4, (0.1, 0.1, 0.12, 1.0))
+    shape(0, (1.0, 1.0, 1.0, 1.0))
+    return c

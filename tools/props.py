@@ -17,6 +17,7 @@ It writes
     assets/Prefab/Image/<item>.json      a sprite of each item the shovel can throw away
     assets/textures/Image/<item>.png     those sprites' pictures
     assets/textures/UI/Dot.png           the UI's round mark (the sign-in button's "reward waits" dot)
+    assets/textures/UI/Hand.png          the guidance's pointing hand
     assets/textures/Sponge/<pattern>.png the patterns the shop's sponge looks print on its body
                                          (the look table, assets/refdata/look.txt, names them)
 
@@ -293,6 +294,7 @@ def outputs():
     for name, paint in pictures.SPONGE_PATTERNS.items():
         files[f"assets/textures/Sponge/{name}.png"] = paint().to_png()
     files["assets/textures/UI/Dot.png"] = pictures.dot_picture().to_png()
+    files["assets/textures/UI/Hand.png"] = pictures.hand_picture().to_png()
     return files
 
 

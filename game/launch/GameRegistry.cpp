@@ -18,6 +18,7 @@
 #include "game/screens/SettingWindow.h"
 #include "game/screens/ShopWindow.h"
 #include "game/screens/SignWindow.h"
+#include "game/screens/Guidance.h"
 #include "game/ui/AnimText.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowInfo.h"
@@ -48,6 +49,7 @@ void RegisterGameComponents() {
         .Field("openPos", &WindowInfo::openPos)
         .Field("group", &WindowInfo::group);
     AnimText::Register();
+    Guidance::Register();
 
     // The windows: a template "ui/Win_<name>" carries one of these and a WindowInfo.
     ComponentRegistry::Register<LoadingWindow>("LoadingWindow");
