@@ -19,6 +19,7 @@
 #include "game/screens/ShopWindow.h"
 #include "game/screens/SignWindow.h"
 #include "game/screens/Guidance.h"
+#include "game/screens/RoomProgress.h"
 #include "game/ui/AnimText.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowInfo.h"
@@ -50,6 +51,7 @@ void RegisterGameComponents() {
         .Field("group", &WindowInfo::group);
     AnimText::Register();
     Guidance::Register();
+    RoomProgress::Register();
 
     // The windows: a template "ui/Win_<name>" carries one of these and a WindowInfo.
     ComponentRegistry::Register<LoadingWindow>("LoadingWindow");

@@ -1,4 +1,5 @@
 #include "game/screens/Guidance.h"
+#include "game/screens/RoomProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,33 @@ TEST(Guidance, ABadLineEntryIsAnErrorNamingTheFileAndEntryAndTheOthersStay) {
     EXPECT_EQ(texts.Line(script, CurrentStep(script, run)), "Spray 1 of 4");
     run.flyCount = 4;
     EXPECT_EQ(texts.Line(script, CurrentStep(script, run)), "") << "no line for the kettle: nothing shown";
+}
+
+}  // namespace
+}  // namespace scour
+
+namespace scour {
+namespace {
+
+// The room bar: hazards cleaned over the hazards the level's jobs clean (level 1: 3 flies, 5 pieces,
+// 5 stains; level 3: 2 pieces, 3 stains).
+TEST(RoomProgress, TheBarIsTheShareOfTheLevelsHazardsCleaned) {
+    struct Case {
+        int level, flies, rubbish, stains;
+        float share;
+    };
+    const Case cases[] = {{1, 0, 0, 0, 0.0f},  {1, 3, 0, 0, 3.0f / 13},  {1, 3, 5, 2, 10.0f / 13},
+                          {1, 3, 5, 5, 1.0f},  {3, 0, 1, 0, 1.0f / 5},   {3, 0, 2, 3, 1.0f}};
+    for (const Case& c : cases) {
+        RunState run;
+        run.flyCount = c.flies;
+        run.rubbishCount = c.rubbish;
+        run.bloodCount = c.stains;
+        EXPECT_FLOAT_EQ(RoomShare(testing_support::ShippedLevel(c.level), run), c.share) << "level " << c.level;
+    }
+    RunState run;
+    run.bloodCount = 2;
+    EXPECT_EQ(RoomShare(LevelScript{}, run), 0.0f) << "a level without jobs";
 }
 
 }  // namespace
