@@ -8,6 +8,7 @@
 // area, hazards resting on something); and,
 // once, the five tool templates. Every problem is an error line; the command prints "Level_N: ok" for a
 // level without one and exits 1 when any line was reported.
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <string>
@@ -55,7 +56,8 @@ what would make a level break or impossible to finish:
   - the four view cameras under "Level_N" (NormalCa, UpCa, LeftCa, DownCa), only NormalCa
     active; no start-up, UI root or manager objects in the level's scene;
   - the stains, flies and rubbish: how many the level's script cleans, their tags, layers,
-    colliders, bodies, textures and pictures; every fly and piece starting inside the reach
+    colliders, bodies, textures and pictures; no stain texture showing its quad (alpha
+    above 2/255 in its outer 1/32) or wiped more than 0.15 by one stroke of the brush; every fly and piece starting inside the reach
     areas of a rubbish job's view, and every such view with reach areas;
   - every place the level's script puts a tool at: seen by the view's camera, inside the room;
   - positions finite and inside the room, no scale of 0, meshes with area, and every stain,
@@ -163,6 +165,9 @@ void CheckPicture(const std::string& where, const std::string& name) {
                            " with a sprite (the HUD stalls when the shovel empties)");
 }
 
+// The most of a stain's non-transparent pixels one press of the sponge may change.
+constexpr float MAX_STROKE_SHARE = 0.15f;
+
 void CheckStain(const std::string& where, const engine::GameObject& go,
                 std::vector<const engine::Texture2D*>& textures) {
     if (engine::TagsAndLayers::LayerToName(go.Layer()) != go.Tag())
@@ -187,6 +192,25 @@ void CheckStain(const std::string& where, const engine::GameObject& go,
     const size_t count = static_cast<size_t>(tex->Width()) * static_cast<size_t>(tex->Height());
     for (size_t i = 0; i < count; ++i)
         dirty += (px[i * 4] | px[i * 4 + 1] | px[i * 4 + 2] | px[i * 4 + 3]) != 0;
+    // Around the stain the picture must not show: its outer frame (1/32 of a side, at least one pixel)
+    // holds no pixel with alpha above 2/255, or the quad's square shows in the room.
+    const int w = tex->Width(), h = tex->Height();
+    const int frame = std::max(1, std::min(w, h) / 32);
+    int shown = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (std::min({x, y, w - 1 - x, h - 1 - y}) < frame && px[(static_cast<size_t>(y) * w + x) * 4 + 3] > 2)
+                ++shown;
+    if (shown > 0)
+        engine::Log::Error(where + fmt::format(": its texture shows a quad ({} pixels of its outer {} px have alpha "
+                                               "above 2/255)",
+                                               shown, frame));
+    // A stain takes several strokes: one press of the brush changes at most 15% of what can be wiped.
+    const float stroke = scour::TextureWiper::StrokeShare(*tex);
+    if (stroke > MAX_STROKE_SHARE)
+        engine::Log::Error(where + fmt::format(": one stroke of the {} px brush wipes {:.2f} of its texture ({}x{}), "
+                                               "more than the stroke share {:.2f}",
+                                               scour::TextureWiper::BRUSH, stroke, w, h, MAX_STROKE_SHARE));
     // A stain is clean once more than its share of the texture is wiped: fewer pixels to rub away and
     // it never is.
     const double share = scour::TextureWiper::Threshold(go);

@@ -4,8 +4,8 @@ Used by tools/rooms.py (stains) and tools/props.py (item pictures). Everything i
 paints the same bytes. No third-party modules: PNG files are written with zlib and struct.
 
 Stain textures follow the wipe's rules: no pixel is (0, 0, 0, 0), so every pixel the sponge rubs away
-counts towards the stain's threshold; the edges fade to a faint smear rather than to nothing, so the
-quad never shows as a square.
+counts towards the stain's threshold. Around the stain the smear fades out to alpha 1/255, which does not
+show, so the quad never shows as a square; the outer frame of the picture is never painted.
 """
 
 import math
@@ -98,10 +98,13 @@ class Canvas:
 DARK = (0.36, 0.02, 0.03)
 FRESH = (0.58, 0.04, 0.05)
 SMEAR = (0.48, 0.06, 0.06)
+# The alpha of the picture around the stain: 1/255, unseen.
+FAINT = 1 / 255
 
 
 def _smear(size, rng, strength):
-    """The faint smear under every stain: never fully clear, fading towards the edges."""
+    """The faint smear under every stain: a round patch fading out well inside the picture; outside it
+    every pixel has alpha 1/255 (unseen, but still counted when the sponge clears it)."""
     c = Canvas(size)
     cells = [[rng.random() for _ in range(9)] for _ in range(9)]
     for y in range(size):
@@ -111,15 +114,17 @@ def _smear(size, rng, strength):
             fu, fv = u - i, v - j
             n = (cells[j][i] * (1 - fu) * (1 - fv) + cells[j][i + 1] * fu * (1 - fv)
                  + cells[j + 1][i] * (1 - fu) * fv + cells[j + 1][i + 1] * fu * fv)
-            dx, dy = abs(x / (size - 1) * 2 - 1), abs(y / (size - 1) * 2 - 1)
-            d = (dx ** 3 + dy ** 3) ** (1 / 3)  # a rounded square, so no corner shows
-            fade = max(0.0, min(1.0, (1.0 - d) / 0.5)) ** 1.5
-            a = 0.06 + (strength * (0.55 + 0.6 * n)) * fade
+            d = math.hypot(x / (size - 1) * 2 - 1, y / (size - 1) * 2 - 1)  # round, so no corner shows
+            fade = max(0.0, min(1.0, (0.85 - d) / 0.45)) ** 1.5
+            a = max(FAINT, (strength * (0.55 + 0.6 * n)) * fade)
             c.px[y][x] = [SMEAR[0], SMEAR[1], SMEAR[2], min(a, 0.95)]
     return c
 
 
 def _drops(c, rng, count, cx, cy, spread, rmin, rmax):
+    """Drops of radius rmin..rmax (pixels of a 128-pixel picture, scaled with the picture)."""
+    k = c.w / 128
+    rmin, rmax = rmin * k, rmax * k
     for _ in range(count):
         ang = rng.uniform(0, 2 * math.pi)
         dist = spread * math.sqrt(rng.random())
@@ -127,17 +132,39 @@ def _drops(c, rng, count, cx, cy, spread, rmin, rmax):
                FRESH + (0.95,), rng, wobble=0.15, lobes=5)
 
 
+def _clear_frame(c):
+    """Fades everything painted near the picture's border out to FAINT: the outer 1/32 of each side
+    holds nothing that shows (a shape reaching there fades out over the next 1/16 rather than being cut
+    by the quad's edge)."""
+    frame = c.w / 32 + 1
+    ramp = c.w / 16
+    for y in range(c.h):
+        for x in range(c.w):
+            edge = min(x, y, c.w - 1 - x, c.h - 1 - y)
+            keep = max(0.0, min(1.0, (edge - frame) / ramp))
+            p = c.px[y][x]
+            p[3] = FAINT + max(0.0, p[3] - FAINT) * keep
+
+
 def splatter(size, seed, kind):
+    """A stain texture of one kind (see _paint), with nothing that shows near its border."""
+    c = _paint(size, seed, kind)
+    _clear_frame(c)
+    return c
+
+
+def _paint(size, seed, kind):
     """A stain texture of one kind: "splash" (a puddle with drops), "hand" (a hand print on a surface),
     "drips" (a splash on a wall running down), "steps" (footprints on a smeared floor)."""
     rng = random.Random(seed)
     s = size
+    k = s / 128  # the pixel sizes below are those of a 128-pixel picture
     if kind == "steps":
         c = _smear(s, rng, 0.32)
         # Two lines of shoe prints walking up the picture.
         for k in range(4):
             left = k % 2 == 0
-            cx = s * (0.38 if left else 0.62) + rng.uniform(-3, 3)
+            cx = s * (0.38 if left else 0.62) + rng.uniform(-3, 3) * k
             cy = s * (0.84 - k * 0.22)
             ang = rng.uniform(-0.15, 0.15)
             c.ellipse(cx, cy - s * 0.035, s * 0.075, s * 0.1, DARK + (0.92,), ang)  # the sole
@@ -152,8 +179,8 @@ def splatter(size, seed, kind):
             x = s * 0.5 + rng.uniform(-0.2, 0.2) * s
             y0 = s * 0.42
             y1 = y0 + rng.uniform(0.2, 0.5) * s
-            w = rng.uniform(1.8, 3.6)
-            c.line(x, y0, x + rng.uniform(-1.5, 1.5), y1, w, w * 0.7, DARK + (0.95,))
+            w = rng.uniform(1.8, 3.6) * k
+            c.line(x, y0, x + rng.uniform(-1.5, 1.5) * k, y1, w, w * 0.7, DARK + (0.95,))
             c.ellipse(x, y1, w * 1.3, w * 1.6, DARK + (0.95,))
         _drops(c, rng, 14, s * 0.5, s * 0.36, s * 0.38, 1.2, 3.5)
         return c

@@ -704,7 +704,9 @@ def camera_object(name, cam):
 # Hazards: stains, flies and rubbish
 # ---------------------------------------------------------------------------------------------------------
 
-STAIN_TEXTURE_SIZE = 128
+# Stain pictures are 256 x 256: the 100-pixel wipe brush clears about 12% of one in a press, so a stain
+# takes several strokes.
+STAIN_TEXTURE_SIZE = 256
 FLY_SCALE = 1.4
 FLY_BODY = (0.10, 0.11, 0.09)
 FLY_HEAD = (0.06, 0.06, 0.05)

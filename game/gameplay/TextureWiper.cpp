@@ -90,6 +90,28 @@ float TextureWiper::Threshold(const engine::GameObject& stain) {
     return s ? s->percent : Stain::DEFAULT_PERCENT;
 }
 
+float TextureWiper::StrokeShare(const engine::Texture2D& tex) {
+    const int width = tex.Width(), height = tex.Height();
+    const uint8_t* data = tex.Data();
+    auto solid = [&](int x, int y) { return data[(static_cast<size_t>(y) * width + x) * 4 + 3] != 0; };
+    int64_t total = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) total += solid(x, y);
+    if (total == 0) return 0;
+    constexpr int STEP = 8;
+    int64_t most = 0;
+    for (int cy = 0; cy < height + STEP; cy += STEP)
+        for (int cx = 0; cx < width + STEP; cx += STEP) {
+            const int x0 = std::min(cx, width) - HALF, y0 = std::min(cy, height) - HALF;
+            int64_t under = 0;
+            for (int j = std::max(0, -y0); j < std::min(BRUSH, height - y0); ++j)
+                for (int i = std::max(DISC[j].first, -x0); i <= std::min(DISC[j].last, width - 1 - x0); ++i)
+                    under += solid(x0 + i, y0 + j);
+            most = std::max(most, under);
+        }
+    return static_cast<float>(static_cast<double>(most) / static_cast<double>(total));
+}
+
 WipeResult TextureWiper::Wipe(engine::Transform& stain, engine::Vec2 uv) {
     engine::GameObject& go = stain.GetGameObject();
     auto* renderer = go.GetComponent<engine::MeshRenderer>();

@@ -42,6 +42,11 @@ class TextureWiper {
     // Brush diameter in pixels.
     static constexpr int BRUSH = 100;
 
+    // The largest share of a texture's non-transparent pixels (alpha above 0) that one press of the brush
+    // changes, over brush centres every 8 pixels across the texture: 1 for a texture the brush covers
+    // whole, 0 for one with no such pixel.
+    static float StrokeShare(const engine::Texture2D& texture);
+
     // The share of its texture a stain must have changed: its Stain component's (0.7 without one).
     static float Threshold(const engine::GameObject& stain);
 

@@ -3,11 +3,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "engine/assets/ImageCodec.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/TempFolder.h"
 
@@ -148,6 +152,68 @@ TEST(CheckLevel, ObjectsThatCannotBeSeenReachedOrCleanedAreReportedOncePerObject
         auto r = RunScour({"--log-format", "plain", "--assets", assets.Path().string(), "check-level", "1"});
         EXPECT_EQ(r.exitCode, 1) << c.what << "\n" << r.err;
         EXPECT_EQ(r.out, "") << c.what;
+        std::vector<std::string> errors;
+        for (const std::string& l : r.ErrLines())
+            if (l.rfind("error: ", 0) == 0) errors.push_back(l);
+        ASSERT_EQ(errors.size(), 1u) << c.what << "\n" << r.err;
+        EXPECT_EQ(errors[0].rfind(c.line, 0), 0u) << c.what << "\n" << errors[0];
+    }
+}
+
+// Each case replaces level 1's wall stain picture in a copy of the shipped assets: the checker reports
+// exactly one error line, naming the level's template, the stain and the rule.
+TEST(CheckLevel, StainPicturesThatShowTheirQuadOrGoInOneStrokeAreReported) {
+    const auto shipped = std::filesystem::path(SCOUR_SOURCE_DIR) / "assets/textures/Level_1/Wall.png";
+    const std::string bytes = testing_support::ReadAll(shipped);
+    const auto image = engine::ImageCodec::Decode(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(image) << shipped;
+    const int side = image->width;
+    auto alpha = [](engine::DecodedImage& im, int x, int y) -> uint8_t& {
+        return im.rgba[(static_cast<size_t>(y) * im.width + x) * 4 + 3];
+    };
+    struct Case {
+        const char* what;
+        std::function<engine::DecodedImage()> picture;
+        const char* line;
+    } cases[] = {
+        {"the shipped picture shrunk to 64 x 64",
+         [&] {
+             engine::DecodedImage small{64, 64, std::vector<uint8_t>(64 * 64 * 4)};
+             const int step = side / 64;
+             for (int y = 0; y < 64; ++y)
+                 for (int x = 0; x < 64; ++x)
+                     std::memcpy(&small.rgba[(static_cast<size_t>(y) * 64 + x) * 4],
+                                 &image->rgba[(static_cast<size_t>(y * step) * side + x * step) * 4], 4);
+             return small;
+         },
+         "error: Prefab/Enviroment/Level_1: Wall: one stroke of the 100 px brush wipes 1.00 of its texture (64x64)"},
+        {"a pale square under the stain (alpha 15/255 all round)",
+         [&] {
+             engine::DecodedImage pale = *image;
+             for (int y = 0; y < side; ++y)
+                 for (int x = 0; x < side; ++x) alpha(pale, x, y) = std::max<uint8_t>(alpha(pale, x, y), 15);
+             return pale;
+         },
+         "error: Prefab/Enviroment/Level_1: Wall: its texture shows a quad"},
+        {"one corner pixel of alpha 3/255",
+         [&] {
+             engine::DecodedImage corner = *image;
+             alpha(corner, side - 1, 0) = 3;
+             return corner;
+         },
+         "error: Prefab/Enviroment/Level_1: Wall: its texture shows a quad (1 pixels"},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempFolder assets;
+        CopyAssets(assets.Path());
+        const engine::DecodedImage pic = c.picture();
+        const std::vector<uint8_t> png = engine::ImageCodec::EncodePng(pic.rgba.data(), pic.width, pic.height);
+        ASSERT_FALSE(png.empty()) << c.what;
+        std::ofstream(assets.Path() / "textures/Level_1/Wall.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        auto r = RunScour({"--log-format", "plain", "--assets", assets.Path().string(), "check-level", "1"});
+        EXPECT_EQ(r.exitCode, 1) << c.what << "\n" << r.err;
         std::vector<std::string> errors;
         for (const std::string& l : r.ErrLines())
             if (l.rfind("error: ", 0) == 0) errors.push_back(l);

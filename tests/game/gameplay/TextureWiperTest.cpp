@@ -113,6 +113,52 @@ TEST(TextureWiperTest, ABrushInTheMiddleErasesTheDiscAndPublishesOnlyItsSquare) 
     EXPECT_EQ(tex->Version(), version) << "nothing changed, nothing is published";
 }
 
+// A picture of `side` × `side` whose pixels all have alpha `outer`, but for a centred opaque square of
+// `inner` pixels a side (none when 0).
+std::unique_ptr<Texture2D> Framed(int side, int inner, uint8_t outer) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(side) * side * 4);
+    const int lo = (side - inner) / 2;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            uint8_t* p = rgba.data() + (static_cast<size_t>(y) * side + x) * 4;
+            const bool in = x >= lo && x < lo + inner && y >= lo && y < lo + inner;
+            p[0] = outer ? 120 : 0;
+            p[3] = in ? 255 : outer;
+        }
+    return std::make_unique<Texture2D>("framed", side, side, std::move(rgba));
+}
+
+TEST(TextureWiperTest, AStrokeShareIsTheMostOfTheNonTransparentPixelsOnePressChanges) {
+    struct Case {
+        const char* what;
+        int side, inner;
+        uint8_t outer;
+        float share;
+    } cases[] = {
+        {"64 x 64: a press in the middle covers it all", 64, 0, 255, 1.0f},
+        {"128 x 128 opaque", 128, 0, 255, 7843.0f / 16384.0f},
+        {"256 x 256 opaque", 256, 0, 255, 7843.0f / 65536.0f},
+        {"256 x 256 of alpha 1/255: unseen pixels count", 256, 0, 1, 7843.0f / 65536.0f},
+        {"a 40 px square on nothing: one press takes it all", 256, 40, 0, 1.0f},
+        {"nothing to wipe", 64, 0, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        auto tex = Framed(c.side, c.inner, c.outer);
+        EXPECT_NEAR(TextureWiper::StrokeShare(*tex), c.share, 1e-4f) << c.what;
+    }
+}
+
+TEST(TextureWiperTest, APixelOfAlphaOneIsChangedAndCounted) {
+    test::TestWorld world;
+    auto tex = Framed(256, 0, 1);
+    Transform& stain = Stain("People", tex.get());
+    TextureWiper wiper;
+    const std::vector<uint8_t> before = Bytes(*tex);
+    const WipeResult r = wiper.Wipe(stain, Vec2(0.5f, 0.5f));
+    EXPECT_EQ(r.changedTotal, 7843);
+    EXPECT_EQ(DifferingPixels(*tex, before), 7843);
+}
+
 TEST(TextureWiperTest, APeopleStainNeedsAThirdFreshPlace) {
     test::TestWorld world;
     auto tex = Opaque(256, 256);
