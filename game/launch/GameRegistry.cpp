@@ -7,6 +7,7 @@
 #include "game/core/CoDelegator.h"
 #include "game/core/EnumField.h"
 #include "game/launch/Launch.h"
+#include "game/gameplay/FlyLook.h"
 #include "game/gameplay/Stain.h"
 #include "game/gameplay/TriggerProxy.h"
 #include "game/resources/SoundMgr.h"
@@ -49,6 +50,7 @@ void RegisterGameComponents() {
         .Field("defaultPos", &WindowInfo::defaultPos)
         .Field("openPos", &WindowInfo::openPos)
         .Field("group", &WindowInfo::group);
+    FlyLook::Register();
     AnimText::Register();
     Guidance::Register();
     RoomProgress::Register();
