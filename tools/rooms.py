@@ -773,6 +773,9 @@ def fly_object(fly):
         # Drawn larger than life (about 10 cm long), so it shows from across the room.
         "transform": {"position": vec(spot), "rotation": [0.0, turn, 0.0], "scale": FLY_SCALE},
         "components": [
+            # The look only: hovers and beats the wings while alive, lies on its back when killed.
+            {"type": "FlyLook", "hover": 0.012, "hoverRate": 3.0, "flap": 35.0, "flapRate": 18.0,
+             "axisHeight": 0.022},
             {"type": "Animator", "defaultState": "Buzz",
              "states": [{"name": "Buzz", "length": 0.2, "loop": True}, {"name": "death1"}]},
             {"type": "SphereCollider", "center": [0.0, 0.03, 0.0], "radius": 0.03},
