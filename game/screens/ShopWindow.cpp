@@ -1,8 +1,11 @@
 #include "game/screens/ShopWindow.h"
 
+#include <string>
+
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bus/Send.h"
+#include "game/meta/CurrencyMgr.h"
 #include "game/meta/ShopMgr.h"
 #include "game/tables/RefLook.h"
 #include "game/ui/Util.h"
@@ -14,6 +17,7 @@ void ShopWindow::InitCtrl() {
     itemPrefab = Util::GetChildControl<engine::GameObject>(&GetGameObject(), "Panel/items/item");
     transListParent = GetTransform().Find("Panel/items");
     btnClose = Util::GetChildControl<engine::Button>(&GetGameObject(), "btnClose");
+    txtGold = Util::GetChildControl<engine::Text>(&GetGameObject(), "Panel/Gold/txtGold");
     if (itemPrefab) itemPrefab->SetActive(false);
     if (auto* info = Util::GetChildControl<engine::GameObject>(&GetGameObject(), "Panel/Info"))
         infoView = std::make_unique<ItemInfoView>(*info);
@@ -22,6 +26,7 @@ void ShopWindow::InitCtrl() {
 void ShopWindow::OnPreOpen() {
     if (infoView) infoView->OnCloseClick();
     RefreshList();
+    ShowGold();
 }
 
 void ShopWindow::InitMsg() {
@@ -29,6 +34,8 @@ void ShopWindow::InitMsg() {
         Send::Register(SendType::UseItemChange, BroadcastCallBack::Of<&ShopWindow::OnUseItemChange>(this)));
     msgs.push_back(
         Send::Register(SendType::UnLockItemSuccess, BroadcastCallBack::Of<&ShopWindow::OnUnLockItem>(this)));
+    msgs.push_back(
+        Send::Register(SendType::GoldChange, BroadcastCallBack::Of<&ShopWindow::OnGoldChange>(this)));
     if (btnClose) btnClose->onClick.AddListener<&ShopWindow::OnCloseClick>(this);
 }
 
@@ -59,6 +66,14 @@ void ShopWindow::OnUseItemChange(const Payload&) {
 
 void ShopWindow::OnUnLockItem(const Payload&) {
     RefreshList();
+}
+
+void ShopWindow::OnGoldChange(const Payload&) {
+    ShowGold();
+}
+
+void ShopWindow::ShowGold() {
+    if (txtGold) txtGold->SetText(std::to_string(CurrencyMgr::Instance().Gold()));
 }
 
 void ShopWindow::OnEntryClick(size_t index) {

@@ -3,7 +3,8 @@
 // "Panel/items" and reused by index, laid out in rows of three; "btnClose" closes the window. The list
 // is drawn again on opening, when the item in use changes and when an item is unlocked. A click on a
 // locked entry opens the detail panel "Panel/Info" (what unlocks the item, how far the player is, and
-// the unlock button); a click on an unlocked one puts it in use.
+// the unlock button); a click on an unlocked one puts it in use. "Panel/Gold/txtGold" shows the gold the
+// player has, from opening on and whenever it changes.
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/bus/MsgRegistration.h"
 #include "game/screens/ItemInfoView.h"
 #include "game/screens/ShopItemView.h"
@@ -26,6 +28,7 @@ class ShopWindow : public BaseWindowWrapper<ShopWindow> {
     engine::Ref<engine::GameObject> itemPrefab;
     engine::Ref<engine::Transform> transListParent;
     engine::Ref<engine::Button> btnClose;
+    engine::Ref<engine::Text> txtGold;  // null when the template has none
     // The detail panel; null when the template has no "Panel/Info".
     std::unique_ptr<ItemInfoView> infoView;
 
@@ -38,6 +41,8 @@ class ShopWindow : public BaseWindowWrapper<ShopWindow> {
     void RefreshList();
     void OnUseItemChange(const Payload& objs);
     void OnUnLockItem(const Payload& objs);
+    void OnGoldChange(const Payload& objs);
+    void ShowGold();
     void OnCloseClick();
     // A click on entry `index`: a locked item opens the detail panel.
     void OnEntryClick(size_t index);

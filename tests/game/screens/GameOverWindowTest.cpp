@@ -62,13 +62,13 @@ TEST_F(GameOverWindowTest, AWinIsPaidOnceShowsTheScoreAndCountsTheGoldUp) {
     EXPECT_EQ(w->txtBest->GetText(), "LEVEL 1 BEST 1000");
     EXPECT_EQ(w->txtEarned->GetText(), "+240 gold");
     EXPECT_EQ(w->txtNext->GetText(), "NEXT: LEVEL 2");
-    EXPECT_EQ(w->txtGold->GetText(), "GOLD 60") << "the count starts from the balance before the win";
+    EXPECT_EQ(w->txtGold->GetText(), "60") << "the count starts from the balance before the win";
     world.Step(20);
     const std::string midway = w->txtGold->GetText();
-    EXPECT_NE(midway, "GOLD 60");
-    EXPECT_NE(midway, "GOLD 300");
+    EXPECT_NE(midway, "60");
+    EXPECT_NE(midway, "300");
     world.Step(60);
-    EXPECT_EQ(w->txtGold->GetText(), "GOLD 300");
+    EXPECT_EQ(w->txtGold->GetText(), "300");
 }
 
 TEST_F(GameOverWindowTest, ANewBestIsStoredAndShown) {
@@ -87,7 +87,7 @@ TEST_F(GameOverWindowTest, AWinAtTheLargestBalanceShowsItAndNextKeepsTheCountOfL
     Send::SendMsg(SendType::OnGameOver, {true});
     EXPECT_EQ(LocalSave::GetInt("Gold", 0), MAX);
     world.Step(80);
-    EXPECT_EQ(w->txtGold->GetText(), "GOLD " + std::to_string(MAX));
+    EXPECT_EQ(w->txtGold->GetText(), std::to_string(MAX));
     ASSERT_TRUE(w->btnNext->Click());
     EXPECT_EQ(LevelMgr::Instance().Level(), 2);
     EXPECT_EQ(LevelMgr::Instance().LogLevel(), MAX);

@@ -118,6 +118,20 @@ TEST_F(ShopWindowTest, AnUnlockRedrawsTheOpenWindowOnly) {
     EXPECT_EQ(States(*w), "IN USE USE USE LOCKED LOCKED") << "a closed window does not listen";
 }
 
+// The gold beside the coin at the top: the balance when the shop opens, and as it changes while open.
+TEST_F(ShopWindowTest, TheGoldCounterShowsTheBalanceAndFollowsIt) {
+    CurrencyMgr::Instance().SetGold(650);
+    ShopWindow* w = Open();
+    ASSERT_TRUE(w->txtGold) << "the template has Panel/Gold/txtGold";
+    EXPECT_EQ(w->txtGold->GetText(), "650");
+    CurrencyMgr::Instance().SetGold(720);  // a day's sign-in reward, say
+    EXPECT_EQ(w->txtGold->GetText(), "720");
+    ASSERT_TRUE(w->btnClose->Click());
+    CurrencyMgr::Instance().SetGold(40);
+    w = Open();
+    EXPECT_EQ(w->txtGold->GetText(), "40") << "opened again, it shows the balance of now";
+}
+
 // The detail panel, on a panel of its own.
 class ItemInfoViewTest : public ShopWindowTest {
   protected:
