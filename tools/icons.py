@@ -6,7 +6,8 @@ Run from the repository root:
     python3 tools/icons.py            rewrite the icons
     python3 tools/icons.py --check    check only; exit 1 if a file on disk differs from what it would write
 
-It writes assets/textures/UI/Icon_<name>.png for every entry of ICONS below, 128x128 RGBA.
+It writes assets/textures/UI/Icon_<name>.png for every entry of ICONS below, 128x128 RGBA, and fails
+when a window (assets/ui/*.json) or the look table asks for an icon it does not draw.
 
 Each icon is a list of layers, painted in order over a soft dark outline that follows the union of all
 its layers (so a white icon reads on a pale wall as well as on a dark button). A layer is a shape, a
@@ -23,11 +24,12 @@ the sponge wears.
 import argparse
 import math
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pictures  # noqa: E402
-from rooms import write_files  # noqa: E402
+from rooms import ROOT, write_files  # noqa: E402
 
 SIZE = 128
 OUTLINE = 4.5 / SIZE  # the dark outline's width, in units of the picture
@@ -473,6 +475,11 @@ ICONS = {
 }
 
 
+def outputs_names():
+    return [f"assets/textures/UI/Icon_{name}.png" for name in ICONS] + [
+        f"assets/textures/UI/Icon_sponge_{pattern}.png" for pattern in pictures.SPONGE_PATTERNS]
+
+
 def outputs(names=None):
     files = {}
     for name, layers in ICONS.items():
@@ -485,6 +492,27 @@ def outputs(names=None):
     return files
 
 
+def missing_icons(files):
+    """The icons that the windows (a "sprite" of textures/UI/Icon_... in assets/ui/) or the look table
+    (each pattern of assets/refdata/look.txt, shown on the HUD's sponge button) ask for and the script
+    does not draw: a picture the game would look for in vain."""
+    drawn = {path[len("assets/"):-len(".png")] for path in files}
+    wanted = {}
+    ui = os.path.join(ROOT, "assets", "ui")
+    for name in sorted(os.listdir(ui)):
+        if name.endswith(".json"):
+            with open(os.path.join(ui, name), encoding="utf-8") as f:
+                for sprite in re.findall(r'"sprite":\s*"(textures/UI/Icon_[^"]*)"', f.read()):
+                    wanted.setdefault(sprite, "assets/ui/" + name)
+    with open(os.path.join(ROOT, "assets", "refdata", "look.txt"), encoding="utf-8") as f:
+        rows = [line.rstrip("\n").split("\t") for line in f]
+    column = rows[1].index("Pattern")
+    for row in rows[2:]:
+        if len(row) > column and row[column]:
+            wanted.setdefault("textures/UI/Icon_sponge_" + row[column], "assets/refdata/look.txt")
+    return [f"{sprite} (asked for by {where})" for sprite, where in sorted(wanted.items()) if sprite not in drawn]
+
+
 def main():
     ap = argparse.ArgumentParser(description="Draw the interface's icons.")
     ap.add_argument("--check", action="store_true", help="check only; fail if a file differs")
@@ -493,6 +521,10 @@ def main():
     stale = write_files(outputs(set(args.names) if args.names else None), args.check)
     if stale:
         print("icons.py: these files differ from what the script writes: " + ", ".join(stale), file=sys.stderr)
+        sys.exit(1)
+    missing = missing_icons(outputs_names())
+    if missing:
+        print("icons.py: no icon is drawn for " + ", ".join(missing), file=sys.stderr)
         sys.exit(1)
 
 
