@@ -53,7 +53,15 @@ void BattleWindow::OnPreOpen() {
 void BattleWindow::ShowSpongeLook() {
     const std::optional<SpongeLook>& look = PlayerMgr::Instance().GetSpongeLook();
     if (!look) return;  // the template's own colour
-    Util::SetPicture(Child<engine::Image>(GetGameObject(), "Root/Daoju_2/Icon"), look->soft, look->pattern);
+    Util::SetPicture(Child<engine::Image>(GetGameObject(), "Root/Daoju_2/Icon"), look->soft,
+                     SpongeIconPath(look->pattern));
+    if (auto* pad = Child<engine::Image>(GetGameObject(), "Root/Daoju_2/Icon/Pad")) pad->SetColor(look->scourer);
+}
+
+std::string BattleWindow::SpongeIconPath(const std::string& pattern) {
+    if (pattern.empty()) return "textures/UI/Icon_sponge";
+    const size_t slash = pattern.rfind('/');
+    return "textures/UI/Icon_sponge_" + pattern.substr(slash == std::string::npos ? 0 : slash + 1);
 }
 
 void BattleWindow::InitMsg() {

@@ -45,8 +45,12 @@ class BattleWindow : public BaseWindowWrapper<BattleWindow> {
 
     void InitCtrl() override;
     void OnPreOpen() override;
-    // The sponge's button ("Root/Daoju_2/Icon") in the look the sponge wears.
+    // The sponge's button in the look the sponge wears: its picture "Root/Daoju_2/Icon" the sponge's
+    // icon with the look's pattern, in the body's colour, and the picture's child "Pad" in the pad's.
     void ShowSpongeLook();
+    // The sponge icon printed with a pattern ("textures/Sponge/Dots" -> "textures/UI/Icon_sponge_Dots";
+    // no pattern, the plain "textures/UI/Icon_sponge"). tools/icons.py draws one for every pattern.
+    static std::string SpongeIconPath(const std::string& pattern);
     void OnOpen() override {}
     void OnPreClose() override {}
     void OnClose() override { BaseWindow::OnClose(); }

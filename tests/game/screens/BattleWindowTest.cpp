@@ -81,17 +81,35 @@ TEST_F(BattleWindowTest, OpeningShowsTheLevelAndAnnouncesTheLayerCanvas) {
 }
 
 TEST_F(BattleWindowTest, TheSpongesButtonShowsTheLookTheSpongeWears) {
-    world.CopyProjectAsset("textures/Sponge/Dots.png");
+    world.CopyProjectAsset("textures/UI/Icon_sponge_Dots.png");
+    world.CopyProjectAsset("textures/UI/Icon_sponge.png");
     SpongeLook look;
     look.soft = engine::Color(0.2f, 0.4f, 0.9f, 1.0f);
+    look.scourer = engine::Color(0.7f, 0.1f, 0.3f, 1.0f);
     look.pattern = "textures/Sponge/Dots";
     PlayerMgr::Instance().SetSpongeLook(look);
     BattleWindow* w = Open();
     auto* icon = Util::GetChildControl<engine::Image>(&w->GetGameObject(), "Root/Daoju_2/Icon");
+    auto* pad = Util::GetChildControl<engine::Image>(&w->GetGameObject(), "Root/Daoju_2/Icon/Pad");
     ASSERT_NE(icon, nullptr);
+    ASSERT_NE(pad, nullptr);
     EXPECT_EQ(icon->GetColor(), look.soft);
+    EXPECT_EQ(pad->GetColor(), look.scourer);
     ASSERT_NE(icon->GetSprite(), nullptr);
-    EXPECT_EQ(icon->GetSprite(), engine::AssetStore::Get().LoadSprite("textures/Sponge/Dots"));
+    EXPECT_EQ(icon->GetSprite(), engine::AssetStore::Get().LoadSprite("textures/UI/Icon_sponge_Dots"))
+        << "the sponge's icon with the look's dots";
+
+    // A plain look: the plain sponge icon.
+    look.pattern.clear();
+    PlayerMgr::Instance().SetSpongeLook(look);
+    w->ShowSpongeLook();
+    EXPECT_EQ(icon->GetSprite(), engine::AssetStore::Get().LoadSprite("textures/UI/Icon_sponge"));
+}
+
+TEST(BattleWindowSpongeIcon, IsNamedAfterThePatternsFile) {
+    EXPECT_EQ(BattleWindow::SpongeIconPath(""), "textures/UI/Icon_sponge");
+    EXPECT_EQ(BattleWindow::SpongeIconPath("textures/Sponge/Stars"), "textures/UI/Icon_sponge_Stars");
+    EXPECT_EQ(BattleWindow::SpongeIconPath("Waves"), "textures/UI/Icon_sponge_Waves");
 }
 
 // Clicks from the template's layout, and what each leaves: buttons shown, state, view sent.
