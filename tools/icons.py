@@ -257,6 +257,15 @@ def back():
     return [(union(arc, top, bottom, head), WHITE)]
 
 
+def restart():
+    """A circle of arrow going round clockwise: the level again from its start."""
+    cx, cy, r = 0.5, 0.54, 0.28
+    gap = polygon([(cx, cy), (cx, cy - 0.9), (cx + 0.9, cy)])  # the top right quarter stays open
+    arc = subtract(ring(cx, cy, r, 0.075), gap)
+    head = polygon([(cx - 0.03, cy - r - 0.16), (cx + 0.17, cy - r), (cx - 0.03, cy - r + 0.16)], 0.025)
+    return [(union(arc, head), WHITE)]
+
+
 def kettle():
     green = (0.28, 0.72, 0.5)
     body = rbox(0.44, 0.62, 0.24, 0.21, 0.07)
@@ -457,6 +466,7 @@ ICONS = {
     "arrow_left": lambda: arrow(2),
     "arrow_up": lambda: arrow(3),
     "back": back,
+    "restart": restart,
     "kettle": kettle,
     "sponge": sponge_body,
     "sponge_pad": sponge_pad,
