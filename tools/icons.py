@@ -375,6 +375,21 @@ def dustpan():
     ]
 
 
+def rubbish_bin():
+    """The bin the dustpan empties into: a ribbed can under its lid."""
+    green = (0.3, 0.66, 0.5)
+    can = polygon([(0.24, 0.36), (0.76, 0.36), (0.7, 0.88), (0.3, 0.88)], 0.025)
+    ribs = union(*(capsule(0.5 + k * 0.12, 0.45, 0.5 + k * 0.1, 0.8, 0.022) for k in (-1, 0, 1)))
+    lid = rbox(0.5, 0.3, 0.31, 0.055, 0.03)
+    knob = intersect(ring(0.5, 0.25, 0.085, 0.028), half_plane(0.0, 1.0, 0.25))
+    return [
+        (knob, shaded((0.3, 0.33, 0.38))),
+        (can, shaded(green)),
+        (intersect(ribs, can), (0.2, 0.48, 0.36, 1.0)),
+        (lid, shaded(green, 1.0, 0.75, 0.22, 0.38)),
+    ]
+
+
 def star(cx, cy, r_out, r_in, points=5):
     pts = []
     for k in range(points * 2):
@@ -473,6 +488,7 @@ ICONS = {
     "spray": spray,
     "mop": mop,
     "dustpan": dustpan,
+    "bin": rubbish_bin,
     "coin": coin,
     "gear": gear,
     "cart": cart,
