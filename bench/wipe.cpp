@@ -7,6 +7,8 @@
 // TextureWiper is measured in the steady state of a run (its texture was already saved by a first
 // wipe). Each wipe lands on fresh opaque pixels: after each timed wipe the brush's square is filled
 // again from an untouched copy, outside the timed part (manual timing). The last lines are the ratios.
+// BM_WiperFoam is the sponge's whole frame of erasing: the same wipe, then the foam it throws
+// (SpongeTool::Lather with the foam template's numbers) and the foam's step of its live bubbles.
 //
 //   cmake -S . -B build-rel-wipe -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-rel-wipe --target bench_wipe && ./build-rel-wipe/bench/bench_wipe --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
@@ -26,7 +28,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/runtime/Runtime.h"
+#include "game/gameplay/SpongeTool.h"
 #include "game/gameplay/TextureWiper.h"
 #include "tests/support/ReferenceWipe.h"
 
@@ -134,6 +138,48 @@ void BM_Wiper(benchmark::State& state) {
         [&](engine::Vec2 uv) { wiper.Rewritten(stain.texture, Square(side, uv)); });
 }
 
+void BM_WiperFoam(benchmark::State& state) {
+    Stain stain(static_cast<int>(state.range(0)));
+    scour::TextureWiper wiper;
+    wiper.StartRun();
+    const int side = static_cast<int>(state.range(0));
+    wiper.Wipe(stain.go->GetTransform(), {0.5f, 0.5f});
+    Refill(stain.texture.Data(), stain.pristine, side, {0.5f, 0.5f});
+    wiper.Rewritten(stain.texture, Square(side, {0.5f, 0.5f}));
+    int last = wiper.ChangedCount(stain.go->GetTransform());
+    // assets/Prefab/Particle/Foam.json's numbers.
+    engine::GameObject* foamObject = engine::GameObject::Create("Foam");
+    auto* foam = foamObject->AddComponent<engine::ParticleSystem>();
+    foam->playOnAwake = false;
+    foam->loop = false;
+    foam->rate = 24;
+    foam->lifetime = 0.55f;
+    foam->speed = 0.35f;
+    foam->spread = 55;
+    foam->size = 0.03f;
+    foam->endSize = 0.05f;
+    foam->gravity = 0.06f;
+    foam->maxParticles = 40;
+    float carry = 0;
+    constexpr float FRAME = 1.0f / 60;
+    Run(
+        state, stain,
+        [&](engine::Vec2 uv) {
+            const int total = wiper.Wipe(stain.go->GetTransform(), uv).changedTotal;
+            const int now = total - last;
+            last = total;
+            if (now > 0)
+                scour::SpongeTool::Lather(*foam, carry, FRAME, engine::Vec3(uv.x, uv.y, 0),
+                                          engine::Vec3(0, 0, -1));
+            foam->Simulate(FRAME);
+            benchmark::DoNotOptimize(foam->ParticleCount());
+            return now;
+        },
+        [&](engine::Vec2 uv) { wiper.Rewritten(stain.texture, Square(side, uv)); });
+    state.counters["bubbles"] = foam->ParticleCount();
+    engine::DestroyImmediate(foamObject);
+}
+
 void BM_Plain(benchmark::State& state) {
     Stain stain(static_cast<int>(state.range(0)));
     scour::test::ReferenceWipe reference;
@@ -189,6 +235,7 @@ void BM_BareStamp(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Wiper)->Arg(256)->Arg(1024)->Arg(2048)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WiperFoam)->Arg(256)->Arg(1024)->Arg(2048)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Plain)->Arg(256)->Arg(1024)->Arg(2048)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareStamp)->Arg(256)->Arg(1024)->Arg(2048)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -207,6 +254,8 @@ int main(int argc, char** argv) {
                                   std::string("BM_Wiper/") + n);
         bench_support::PrintRatio(reporter, "wipe / bare stamp" + at, std::string("BM_Wiper/") + n,
                                   std::string("BM_BareStamp/") + n);
+        bench_support::PrintRatio(reporter, "wipe with foam / wipe" + at, std::string("BM_WiperFoam/") + n,
+                                  std::string("BM_Wiper/") + n);
     }
     benchmark::Shutdown();
     return 0;

@@ -85,6 +85,19 @@ void ParticleSystem::Clear() {
     particles.clear();
 }
 
+void ParticleSystem::EmitNow(int count) {
+    if (count <= 0) return;
+    if (!seeded) Seed();
+    Emit(count);
+}
+
+void ParticleSystem::Seed() {
+    state = static_cast<uint32_t>(seed) * 2654435761u ^ 0x9E3779B9u;
+    if (state == 0) state = 1;
+    particles.reserve(static_cast<size_t>(maxParticles));
+    seeded = true;
+}
+
 void ParticleSystem::OnEnable() {
     if (playOnAwake) Play();
 }
@@ -155,9 +168,7 @@ void ParticleSystem::Simulate(float delta) {
         starting = false;
         if (const std::string why = Repair(); !why.empty())
             Log::Error("ParticleSystem on " + GetGameObject().Name() + ": " + why);
-        state = static_cast<uint32_t>(seed) * 2654435761u ^ 0x9E3779B9u;
-        if (state == 0) state = 1;
-        particles.reserve(static_cast<size_t>(maxParticles));
+        Seed();
         Emit(burst);
     }
     // The rate over this step's share of the play (all of it when looping).

@@ -64,6 +64,10 @@ class ParticleSystem : public Component {
     void Stop();
     // Removes every live particle.
     void Clear();
+    // Sends `count` particles out at once from where the object is now, playing or not (a system that
+    // never plays gives its particles only on such calls). The first call starts the random sequence
+    // from `seed` and reserves the buffer, as a play does; past maxParticles the rest are dropped.
+    void EmitNow(int count);
     bool IsPlaying() const { return playing; }
     // Playing, or particles left.
     bool IsAlive() const { return playing || !particles.empty(); }
@@ -85,11 +89,13 @@ class ParticleSystem : public Component {
 
   private:
     void Emit(int count);
+    void Seed();
     float Random01();
 
     std::vector<Particle> particles;
     bool playing = false;
     bool starting = false;  // Play was called: the next step seeds, reserves and bursts
+    bool seeded = false;    // the random sequence was started from `seed`
     float time = 0;
     float carry = 0;  // the part of a particle the rate has built up
     uint32_t state = 1;

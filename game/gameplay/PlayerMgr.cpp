@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -98,6 +99,9 @@ void PlayerMgr::SpawnTools() {
             engine::Log::Error("Prefab/Tool/penhu: no water spray (the first child of its first child)");
     }
     sponge = spawn("Sponge");
+    engine::GameObject* foam = InstantiateMgr::Instance().GetObject("Particle", "Foam");
+    spongeTool.SetFoam(foam ? foam->GetComponent<engine::ParticleSystem>() : nullptr);
+    if (foam && !spongeTool.Foam()) engine::Log::Error("Prefab/Particle/Foam: no ParticleSystem");
     sponAnim = {};
     if (sponge) {
         sponAnim = sponge->GetGameObject().GetComponent<engine::Animator>();

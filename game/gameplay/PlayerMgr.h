@@ -37,6 +37,7 @@
 namespace engine {
 class Collider;
 class GameObject;
+class ParticleSystem;
 class Transform;
 }  // namespace engine
 
@@ -89,6 +90,8 @@ class PlayerMgr : public Singleton<PlayerMgr>, public RunState {
 
     // The tools' contacts and steps.
     void Wipe() { spongeTool.Wipe(); }
+    // The sponge's foam (nullptr before a run or without its template).
+    const engine::ParticleSystem* Foam() const { return spongeTool.Foam(); }
     void OnKettlePSTriggerEnter(engine::Collider& other) { kettleTool.OnSprayContact(other); }
     void OnInsecTriggerEnter(engine::Collider& other) { sprayTool.OnMistContact(other); }
     void OnShovelTriggerEnter(engine::Collider& other) { dustpanTool.OnTriggerContact(other); }

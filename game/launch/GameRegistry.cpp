@@ -7,6 +7,7 @@
 #include "game/core/CoDelegator.h"
 #include "game/core/EnumField.h"
 #include "game/launch/Launch.h"
+#include "game/gameplay/CleanFlash.h"
 #include "game/gameplay/FlyLook.h"
 #include "game/gameplay/Stain.h"
 #include "game/gameplay/TriggerProxy.h"
@@ -51,6 +52,7 @@ void RegisterGameComponents() {
         .Field("openPos", &WindowInfo::openPos)
         .Field("group", &WindowInfo::group);
     FlyLook::Register();
+    CleanFlash::Register();
     AnimText::Register();
     Guidance::Register();
     RoomProgress::Register();

@@ -174,6 +174,35 @@ TEST(ParticleSystemTest, StopLetsParticlesFinishAndDeactivationClears) {
     EXPECT_EQ(quiet->ParticleCount(), 0);
 }
 
+// A system that never plays gives particles only when asked: from where it is then, a fresh sequence
+// the first time, the cap kept, and the particles live and go as any others.
+TEST(ParticleSystemTest, EmitNowSendsParticlesOutWithoutPlaying) {
+    const char* fields = R"("playOnAwake": false, "rate": 500, "spread": 40, "lifetime": 0.5, "maxParticles": 12, "seed": 4)";
+    ParticleSystem* ps = Spray(fields);
+    ParticleSystem* twin = Spray(fields);
+    ps->GetTransform().SetPosition(Vec3(1, 2, 3));
+    ps->EmitNow(5);
+    twin->EmitNow(5);
+    ASSERT_EQ(ps->ParticleCount(), 5);
+    EXPECT_FALSE(ps->IsPlaying()) << "the rate stays unused";
+    EXPECT_GE(ps->Particles().capacity(), 12u) << "reserved as a play does";
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(ps->Particles()[i].position, Vec3(1, 2, 3)) << i;
+        EXPECT_EQ(ps->Particles()[i].velocity, twin->Particles()[i].velocity) << "the seed's sequence";
+    }
+    EXPECT_NE(ps->Particles()[0].velocity, ps->Particles()[1].velocity);
+    ps->EmitNow(10);
+    EXPECT_EQ(ps->ParticleCount(), 12) << "capped";
+    ps->EmitNow(0);
+    ps->EmitNow(-3);
+    EXPECT_EQ(ps->ParticleCount(), 12);
+    Frames(10);
+    EXPECT_EQ(ps->ParticleCount(), 12) << "no rate while not playing";
+    Frames(25);
+    EXPECT_EQ(ps->ParticleCount(), 0) << "gone after their lifetime";
+    EXPECT_FALSE(ps->IsAlive());
+}
+
 TEST(ParticleSystemTest, SteadyStateAllocatesNothing) {
     ParticleSystem* ps = Spray(R"("rate": 100, "lifetime": 0.3, "maxParticles": 50)");
     Frames(2);

@@ -31,6 +31,8 @@
 #include "game/bus/Send.h"
 #include "game/flow/GameStateMgr.h"
 #include "game/level/EnviromentMgr.h"
+#include "game/gameplay/CleanFlash.h"
+#include "game/gameplay/StainWet.h"
 #include "game/level/LevelMgr.h"
 #include "game/resources/SoundMgr.h"
 #include "tests/support/TestWorld.h"
@@ -68,6 +70,18 @@ constexpr const char* SHOVEL =
   {"type": "BoxCollider"}], "children": [{"name": "Trigger", "components": [{"type": "BoxCollider", "isTrigger": true}]},
   {"name": "Object"}]})";
 
+// The clean flash and the foam, with round numbers: 600 bubbles a second of erasing (10 a frame),
+// living long enough to be counted.
+constexpr const char* CLEAN =
+    R"({"name": "Clean", "components": [{"type": "CleanFlash", "seconds": 1, "peak": 0.8, "rise": 0.1}],
+  "children": [{"name": "Patch", "components": [{"type": "MeshFilter", "mesh": "Quad"},
+    {"type": "MeshRenderer", "color": [1, 1, 1, 0], "shader": "transparent"}]},
+   {"name": "Sparkle", "components": [{"type": "ParticleSystem", "loop": false, "duration": 0.2,
+    "burst": 8, "rate": 0, "lifetime": 1.5}]}]})";
+constexpr const char* FOAM =
+    R"({"name": "Foam", "components": [{"type": "ParticleSystem", "playOnAwake": false, "loop": false,
+  "rate": 600, "lifetime": 5, "maxParticles": 1000}]})";
+
 struct Heard {
     std::vector<std::string> views;
     std::vector<std::string> images;  // "one:fly" or "two:A,B"
@@ -98,6 +112,8 @@ class PlayerMgrTest : public ::testing::Test {
         world.WriteAsset("Prefab/Tool/Shachongji.json", SPRAY);
         world.WriteAsset("Prefab/Tool/saozhou.json", MOP);
         world.WriteAsset("Prefab/Tool/boji.json", SHOVEL);
+        world.WriteAsset("Prefab/Particle/Clean.json", CLEAN);
+        world.WriteAsset("Prefab/Particle/Foam.json", FOAM);
         auto reg = [&](SendType t, BroadcastCallBack cb) { regs.push_back(Send::Register(t, cb)); };
         reg(SendType::ChangeCa, BroadcastCallBack::Of<&Heard::OnChangeCa>(&heard));
         reg(SendType::ChangeImage, BroadcastCallBack::Of<&Heard::OnChangeImage>(&heard));
@@ -158,13 +174,17 @@ class PlayerMgrTest : public ::testing::Test {
         return *go;
     }
     static engine::Collider& ColliderOf(GameObject& go) { return *go.GetComponent<engine::Collider>(); }
-    // Rubs the stain once at the middle of its texture, as the frame loop does after its ray.
-    void Rub(GameObject& stain) {
+    // Rubs the stain once (at the middle of its texture unless told), as the frame loop does after its ray.
+    void Rub(GameObject& stain, Vec2 uv = {0.5f, 0.5f}) {
         pm.hit = {};
         pm.hit.transform = &stain.GetTransform();
         pm.hit.gameObject = &stain;
-        pm.hit.textureCoord = {0.5f, 0.5f};
+        pm.hit.point = stain.GetTransform().Position();
+        pm.hit.textureCoord = uv;
         pm.Wipe();
+    }
+    static engine::Color ColourOf(GameObject& go) {
+        return go.GetComponent<engine::MeshRenderer>()->GetMaterial().color;
     }
     Vec3 CameraPos(const char* view) const {
         return EnviromentMgr::Instance()
@@ -528,6 +548,47 @@ TEST_F(PlayerMgrTest, SoakingFadesAStainAndTheThirdWetStainOfLevelOneHandsOverTh
     EXPECT_LE(Alpha(floor), 0.6f);
 }
 
+// The kettle's water shows: a soaking stain darkens with it, dries in the air to damp (never dry while it
+// is still to be wiped), and fresh water wets it fully again. Its alpha stays the kettle's.
+TEST_F(PlayerMgrTest, ASoakedStainLooksWetAndDriesToDamp) {
+    StartRun(1);
+    View("Up");
+    pm.ChangeTools("Daoju_1");
+    GameObject& a = Stain("People");
+    a.GetComponent<engine::MeshRenderer>()->GetMaterial().color = {0.9f, 0.8f, 0.7f, 1.0f};
+    const engine::Color dry{0.9f, 0.8f, 0.7f, 1.0f};
+    pm.OnKettlePSTriggerEnter(ColliderOf(a));
+    Seconds(0.3f);
+    EXPECT_EQ(ColourOf(a), dry) << "no water before the first fade";
+    Seconds(0.15f);
+    const StainWet* wet = a.GetComponent<StainWet>();
+    ASSERT_NE(wet, nullptr);
+    EXPECT_NEAR(wet->Water(), 0.06f / 0.4f, 0.005f) << "one fade: its share of the soak (less a little drying)";
+    Seconds(0.75f);
+    ASSERT_EQ(pm.wetList.size(), 1u);
+    EXPECT_NEAR(wet->Water(), 1.0f, 0.01f) << "the whole soak (1 to 0.57) wets it fully";
+    const engine::Color soaked = ColourOf(a);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(soaked[i], dry[i] * StainWet::WET_SHADE[i], 0.02f) << i;
+    EXPECT_LE(soaked.a, 0.6f) << "the kettle's alpha";
+
+    Seconds(5.0f);
+    const engine::Color drying = ColourOf(a);
+    EXPECT_LT(wet->Water(), 1.0f);
+    EXPECT_GT(wet->Water(), StainWet::DAMP);
+    EXPECT_GT(drying.r, soaked.r) << "lighter as it dries";
+    EXPECT_LT(drying.r, dry.r);
+    EXPECT_EQ(drying.a, soaked.a);
+    Seconds(StainWet::DRY_SECONDS);
+    EXPECT_EQ(wet->Water(), StainWet::DAMP) << "damp, no drier";
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(ColourOf(a)[i], StainWet::Tint(dry, StainWet::DAMP)[i]) << i;
+
+    pm.OnKettlePSTriggerEnter(ColliderOf(a));  // water on a soaked stain
+    Seconds(0.45f);
+    EXPECT_NEAR(wet->Water(), 1.0f, 0.005f);
+    EXPECT_EQ(pm.wetList.size(), 1u);
+    EXPECT_EQ(Alpha(a), soaked.a) << "no further fade";
+}
+
 // The kettle's last stain soaks while the finger is still down: the sponge is in the hand from then on,
 // shown and following the finger, and the release puts it down.
 TEST_F(PlayerMgrTest, TheSpongeHandedOverDuringAPressIsShownInTheHandAtOnce) {
@@ -775,6 +836,68 @@ TEST_F(PlayerMgrTest, RoutinesThatComeDueAfterTheEndChangeNothing) {
     EXPECT_EQ(pm.flyCount, 0);
     EXPECT_TRUE(pm.wetList.empty());
     EXPECT_FALSE(pm.currentTool);
+}
+
+// A stain that comes clean lights up a clean patch and a sparkle at its place, once; the flash fades and
+// goes. Frames that wipe without finishing flash nothing.
+TEST_F(PlayerMgrTest, AFinishedStainFlashesCleanOnceAtItsPlace) {
+    StartRun(1);
+    View("Up");
+    GameObject& stain = Stain("Wall", "Blood", 128);  // a 100 px stroke is 48% of it; Wall needs 70%
+    stain.GetTransform().SetPosition({1, 2, 3});
+    stain.GetTransform().SetEulerAngles({90, 0, 0});
+    stain.GetTransform().SetLocalScale({0.5f, 0.4f, 1});
+    Rub(stain, {0.3f, 0.5f});
+    EXPECT_TRUE(engine::FindObjectsOfType<CleanFlash>().empty()) << "wiped, not clean";
+    Rub(stain, {0.7f, 0.5f});
+    ASSERT_EQ(pm.bloodCount, 1);
+    std::vector<CleanFlash*> flashes = engine::FindObjectsOfType<CleanFlash>();
+    ASSERT_EQ(flashes.size(), 1u);
+    engine::Transform& at = flashes[0]->GetTransform();
+    ExpectNear(at.Position(), {1, 2, 3}, "at the stain");
+    ExpectNear(at.LocalScale(), {0.5f, 0.4f, 1}, "as large as the stain");
+    EXPECT_NEAR(glm::dot(at.Rotation(), stain.GetTransform().Rotation()), 1.0f, 1e-4f) << "turned as the stain";
+    GameObject& patch = at.Find("Patch")->GetGameObject();
+    Seconds(0.1f);
+    EXPECT_NEAR(ColourOf(patch).a, 0.8f, 0.05f) << "lit at its peak";
+    const auto* sparkle = at.Find("Sparkle")->GetGameObject().GetComponent<engine::ParticleSystem>();
+    EXPECT_EQ(sparkle->ParticleCount(), 8);
+    Seconds(0.6f);
+    EXPECT_GT(ColourOf(patch).a, 0.0f);
+    EXPECT_LT(ColourOf(patch).a, 0.4f) << "fading";
+    EXPECT_EQ(engine::FindObjectsOfType<CleanFlash>().size(), 1u) << "one flash for one stain";
+    Seconds(0.4f);
+    EXPECT_FALSE(patch.ActiveSelf()) << "the patch is out";
+    Seconds(1.0f);
+    EXPECT_TRUE(engine::FindObjectsOfType<CleanFlash>().empty()) << "gone with its last spark";
+}
+
+// Foam comes from the rubbed point, towards the camera, only in frames whose wipe erased pixels.
+TEST_F(PlayerMgrTest, TheSpongeFoamsOnlyWhileItErasesPixels) {
+    StartRun(1);
+    View("Up");
+    const engine::ParticleSystem* foam = pm.Foam();
+    ASSERT_NE(foam, nullptr);
+    GameObject& stain = Stain("Floor1", "Blood", 512);
+    stain.GetTransform().SetPosition(CameraPos("UpCa") + Vec3(0, 0, 2));
+    Seconds(0.05f);  // a frame time of 1/60 s: 10 bubbles a frame of erasing
+    Rub(stain, {0.5f, 0.5f});
+    EXPECT_EQ(foam->ParticleCount(), 10);
+    for (const engine::Particle& p : foam->Particles()) {
+        ExpectNear(p.position, stain.GetTransform().Position() + Vec3(0, 0, -SpongeTool::FOAM_LIFT),
+                   "in front of the rubbed point");
+        EXPECT_LT(p.velocity.z, 0.0f) << "out of the stain, towards the camera";
+    }
+    for (int i = 0; i < 5; ++i) Rub(stain, {0.5f, 0.5f});  // the same place: nothing left to erase
+    EXPECT_EQ(foam->ParticleCount(), 10);
+    Rub(stain, {0.2f, 0.2f});  // fresh pixels
+    EXPECT_EQ(foam->ParticleCount(), 20);
+
+    GameObject& dry = Stain("Wall", "Blood", 512);
+    dry.GetComponent<engine::MeshRenderer>()->GetMaterial().SetMainTexture(nullptr);
+    engine::LogCapture log;
+    Rub(dry);  // nothing to wipe: no foam
+    EXPECT_EQ(foam->ParticleCount(), 20);
 }
 
 TEST_F(PlayerMgrTest, WipedStainsAreRestoredOnTheNextRunAndOnInitTexture) {

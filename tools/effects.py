@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""The cleaning effects: the freshly clean patch a wiped stain leaves, its sparkle, the sponge's foam.
+
+Run from the repository root:
+
+    python3 tools/effects.py            rewrite the files below
+    python3 tools/effects.py --check    check only; exit 1 if a file on disk differs from what it would write
+
+It writes
+    assets/textures/Effects/CleanPatch.png  a soft white sheen with two four-pointed glints, drawn over a
+                                            stain's quad for a moment when it comes clean
+    assets/textures/Effects/WetSheen.png    the shine of water on a wet stain (StainWet lays it over the stain)
+    assets/Prefab/Particle/Clean.json       that moment: a CleanFlash root, its "Patch" quad and its
+                                            "Sparkle" (a short burst of white-gold dots out of the quad's
+                                            front, local -Z of the stain; the child is turned to face it)
+    assets/Prefab/Particle/Foam.json        the sponge's foam: white bubbles that grow a little, float off
+                                            the rubbed point and pop; `rate` is bubbles a second of erasing
+"""
+
+import argparse
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pictures  # noqa: E402
+from rooms import dumps, write_files  # noqa: E402
+
+# ---------------------------------------------------------------------------------------------------------
+# The clean patch
+# ---------------------------------------------------------------------------------------------------------
+
+
+def _glint(c, cx, cy, arm, colour):
+    """A four-pointed star: two thin tapering bars crossed, and a round core."""
+    for i in range(-int(arm), int(arm) + 1):
+        t = 1 - abs(i) / arm
+        w = 0.4 + 2.2 * t * t
+        for x, y in ((cx + i, cy), (cx, cy + i)):
+            for d in range(-3, 4):
+                cover = w - abs(d) + 0.5
+                if y == cy:
+                    c.blend(int(x), int(y + d), colour, cover * t)
+                else:
+                    c.blend(int(x + d), int(y), colour, cover * t)
+    c.ellipse(cx, cy, arm * 0.12 + 1, arm * 0.12 + 1, colour)
+
+
+def clean_patch(size=128):
+    """White, strongest in the middle and gone at the rim (no square shows), a cool tint, two glints."""
+    c = pictures.Canvas(size)
+    mid = (size - 1) / 2
+    for y in range(size):
+        for x in range(size):
+            d = math.hypot(x - mid, y - mid) / (size * 0.46)
+            if d >= 1:
+                continue
+            a = (1 - d * d) ** 2 * 0.55
+            c.px[y][x] = [0.92, 0.97, 1.0, a]
+    _glint(c, size * 0.36, size * 0.40, size * 0.2, (1.0, 1.0, 1.0, 1.0))
+    _glint(c, size * 0.64, size * 0.62, size * 0.12, (1.0, 1.0, 0.94, 0.95))
+    return c
+
+
+def wet_sheen(size=128):
+    """Water on a stain: light caught by a wet film (a faint glaze over the middle, two soft bright
+    streaks across it and a few hard glints), gone well inside the rim, where the stain pictures fade."""
+    c = pictures.Canvas(size)
+    mid = (size - 1) / 2
+    for y in range(size):
+        for x in range(size):
+            dx, dy = (x - mid) / (size * 0.34), (y - mid) / (size * 0.3)
+            d = dx * dx + dy * dy
+            if d >= 1:
+                continue
+            mask = (1 - d) ** 1.5
+            # Streaks along a falling diagonal, a broad one and a thin one beside it.
+            u = (x - mid) * 0.7071 + (y - mid) * 0.7071
+            broad = math.exp(-((u + size * 0.06) / (size * 0.07)) ** 2)
+            thin = math.exp(-((u - size * 0.12) / (size * 0.025)) ** 2)
+            a = mask * (0.16 + 0.42 * broad + 0.5 * thin)
+            c.px[y][x] = [0.93, 0.97, 1.0, min(1.0, a)]
+    for gx, gy, r in ((0.40, 0.38, 0.035), (0.47, 0.33, 0.02), (0.62, 0.55, 0.025), (0.33, 0.6, 0.015)):
+        c.ellipse(size * gx, size * gy, size * r, size * r * 0.7, (1.0, 1.0, 1.0, 0.95), angle=0.7)
+    return c
+
+
+# ---------------------------------------------------------------------------------------------------------
+# The templates
+# ---------------------------------------------------------------------------------------------------------
+
+
+def clean_template():
+    return {
+        "name": "Clean",
+        "components": [{"type": "CleanFlash", "seconds": 1.2, "peak": 0.9, "rise": 0.1}],
+        "children": [
+            {
+                "name": "Patch",
+                "transform": {"position": [0.0, 0.0, -0.003]},
+                "components": [
+                    {"type": "MeshFilter", "mesh": "Quad"},
+                    {"type": "MeshRenderer", "color": [1.0, 1.0, 1.0, 0.0], "texture": "textures/Effects/CleanPatch",
+                     "shader": "transparent", "sortingOrder": 20},
+                ],
+            },
+            {
+                "name": "Sparkle",
+                "transform": {"position": [0.0, 0.0, -0.01], "rotation": [0.0, 180.0, 0.0]},
+                "components": [
+                    {"type": "ParticleSystem", "duration": 0.25, "loop": False, "playOnAwake": True, "rate": 40,
+                     "burst": 16, "lifetime": 0.7, "speed": 0.45, "spread": 75, "size": 0.045, "endSize": 0.01,
+                     "startColor": [1.0, 1.0, 0.9, 1.0], "endColor": [1.0, 0.85, 0.4, 0.0], "gravity": 0.02,
+                     "maxParticles": 40, "seed": 7},
+                ],
+            },
+        ],
+    }
+
+
+def foam_template():
+    return {
+        "name": "Foam",
+        "components": [
+            {"type": "ParticleSystem", "duration": 1.0, "loop": False, "playOnAwake": False, "rate": 24,
+             "burst": 0, "lifetime": 0.55, "speed": 0.35, "spread": 55, "size": 0.03, "endSize": 0.05,
+             "startColor": [1.0, 1.0, 1.0, 0.95], "endColor": [0.86, 0.93, 1.0, 0.7], "gravity": 0.06,
+             "maxParticles": 40, "seed": 3},
+        ],
+    }
+
+
+def outputs():
+    return {
+        "assets/textures/Effects/CleanPatch.png": clean_patch().to_png(),
+        "assets/textures/Effects/WetSheen.png": wet_sheen().to_png(),
+        "assets/Prefab/Particle/Clean.json": (dumps(clean_template()) + "\n").encode(),
+        "assets/Prefab/Particle/Foam.json": (dumps(foam_template()) + "\n").encode(),
+    }
+
+
+def main():
+    ap = argparse.ArgumentParser(description="Write the cleaning effects' pictures and templates.")
+    ap.add_argument("--check", action="store_true", help="check only; fail if a file differs")
+    args = ap.parse_args()
+    stale = write_files(outputs(), args.check)
+    if stale:
+        print("effects.py: these files differ from what the script writes: " + ", ".join(stale), file=sys.stderr)
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
