@@ -31,6 +31,77 @@ def png(width, height, pixels):
             + chunk(b"IEND", b""))
 
 
+def read_png(data):
+    """(width, height, rows) of an 8-bit RGB or RGBA PNG (what the game's screenshots are); rows top
+    first, each a bytes object of width * channels. Raises ValueError on anything else."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    pos, idat, width = 8, bytearray(), None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour, _c, _f, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or colour not in (2, 6) or interlace:
+                raise ValueError("only 8-bit RGB or RGBA PNGs without interlacing")
+            channels = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+    if width is None:
+        raise ValueError("no IHDR chunk")
+    raw = zlib.decompress(bytes(idat))
+    stride = width * channels
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        if kind == 1:
+            for i in range(channels, stride):
+                line[i] = (line[i] + line[i - channels]) & 255
+        elif kind == 2:
+            for i in range(stride):
+                line[i] = (line[i] + prev[i]) & 255
+        elif kind == 3:
+            for i in range(stride):
+                left = line[i - channels] if i >= channels else 0
+                line[i] = (line[i] + ((left + prev[i]) >> 1)) & 255
+        elif kind == 4:
+            for i in range(stride):
+                a = line[i - channels] if i >= channels else 0
+                b, c = prev[i], prev[i - channels] if i >= channels else 0
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[i] = (line[i] + pred) & 255
+        rows.append(bytes(line))
+        prev = line
+    return width, height, channels, rows
+
+
+def busy_share(width, height, channels, rows, block=16, threshold=3.0):
+    """The share of block x block squares of a picture whose luminance (0..255, Rec. 601 weights) has a
+    standard deviation above `threshold`: how much of a frame is not flat colour."""
+    busy = total = 0
+    for by in range(0, height - block + 1, block):
+        for bx in range(0, width - block + 1, block):
+            s = s2 = 0.0
+            for y in range(by, by + block):
+                row = rows[y]
+                for x in range(bx, bx + block):
+                    i = x * channels
+                    lum = 0.299 * row[i] + 0.587 * row[i + 1] + 0.114 * row[i + 2]
+                    s += lum
+                    s2 += lum * lum
+            n = block * block
+            var = max(0.0, s2 / n - (s / n) ** 2)
+            busy += var > threshold * threshold
+            total += 1
+    return busy / total if total else 0.0
+
+
 def clamp(v, lo=0, hi=255):
     return max(lo, min(hi, int(round(v))))
 
@@ -409,3 +480,292 @@ def hand_picture(size=96):
     shape(4, (0.1, 0.1, 0.12, 1.0))
     shape(0, (1.0, 1.0, 1.0, 1.0))
     return c
+
+
+# ---------------------------------------------------------------------------------------------------------
+# Surface materials: pictures that repeat at their edges, pale (about 0.85 on average) so that the
+# colour of each part of a room tints them. The rooms lay them on in metres (tools/rooms.py: MATERIALS
+# says how many metres one picture covers).
+# ---------------------------------------------------------------------------------------------------------
+
+
+def periodic_noise(size, cells, rng):
+    """A size x size grid of smooth value noise (0..1) over cells x cells lattice cells, repeating at
+    its edges."""
+    lattice = [[rng.random() for _ in range(cells)] for _ in range(cells)]
+    out = []
+    k = cells / size
+    for y in range(size):
+        v = y * k
+        j = int(v)
+        fv = v - j
+        fv = fv * fv * (3 - 2 * fv)
+        r0, r1 = lattice[j % cells], lattice[(j + 1) % cells]
+        row = []
+        for x in range(size):
+            u = x * k
+            i = int(u)
+            fu = u - i
+            fu = fu * fu * (3 - 2 * fu)
+            i0, i1 = i % cells, (i + 1) % cells
+            a = r0[i0] + (r0[i1] - r0[i0]) * fu
+            b = r1[i0] + (r1[i1] - r1[i0]) * fu
+            row.append(a + (b - a) * fv)
+        out.append(row)
+    return out
+
+
+def fractal_noise(size, seed, octaves=((4, 0.5), (8, 0.3), (32, 0.2))):
+    """Octaves of periodic noise (cells, weight), summed: 0..1 around 0.5."""
+    rng = random.Random(seed)
+    total = [[0.0] * size for _ in range(size)]
+    for cells, weight in octaves:
+        layer = periodic_noise(size, cells, rng)
+        for y in range(size):
+            t, l = total[y], layer[y]
+            for x in range(size):
+                t[x] += l[x] * weight
+    return total
+
+
+def _grey_canvas(size, value):
+    """A canvas of grey values (a list of rows of floats) turned into an opaque RGBA canvas, tinted."""
+    c = Canvas(size)
+    for y in range(size):
+        for x in range(size):
+            g, tint = value(x, y)
+            c.px[y][x] = [min(1.0, max(0.0, g * tint[0])), min(1.0, max(0.0, g * tint[1])),
+                          min(1.0, max(0.0, g * tint[2])), 1.0]
+    return c
+
+
+NEUTRAL = (1.0, 1.0, 1.0)
+
+
+def planks_material(size=256, seed=31):
+    """Floor boards along the picture's width, four across, each with its own shade, long grain and
+    staggered butt joints; dark seams between them."""
+    rng = random.Random(seed)
+    grain = fractal_noise(size, seed, ((4, 0.35), (16, 0.35), (64, 0.3)))
+    boards = 4
+    width = size // boards
+    tones = [rng.uniform(0.86, 1.0) for _ in range(boards)]
+    joints = [rng.randrange(size) for _ in range(boards)]
+    rings = [rng.uniform(0, 2 * math.pi) for _ in range(boards)]
+    grit = [[rng.uniform(-1, 1) for _ in range(size)] for _ in range(size)]
+
+    def value(x, y):
+        b = y // width
+        in_board = y - b * width
+        # Grain: the noise stretched along the board (sampled slowly in x, fast in y), and rings.
+        g = grain[(y * 3) % size][(x // 4 + b * 37) % size]
+        ring = 0.5 + 0.5 * math.sin(in_board * 0.35 + 6 * grain[y][(x // 8) % size] + rings[b])
+        v = tones[b] * (0.78 + 0.18 * g + 0.06 * ring + 0.04 * grit[y][x])
+        if in_board < 2 or abs(x - joints[b]) < 2 or abs(x - joints[b]) > size - 2:
+            v *= 0.55
+        elif in_board < 4:
+            v *= 0.9
+        return v, NEUTRAL
+
+    return _grey_canvas(size, value)
+
+
+def tiles_material(size=256, seed=32, count=4, grout=0.62):
+    """Square tiles, count x count, with grout lines, each tile a shade of its own and a faint mottle,
+    the edges of each tile softly raised."""
+    rng = random.Random(seed)
+    mottle = fractal_noise(size, seed, ((8, 0.35), (32, 0.35), (128, 0.3)))
+    grit = random.Random(seed + 1)
+    speck = [[grit.uniform(-1, 1) for _ in range(size)] for _ in range(size)]
+    cell = size // count
+    tones = [[rng.uniform(0.9, 1.0) for _ in range(count)] for _ in range(count)]
+
+    def value(x, y):
+        i, j = x // cell, y // cell
+        u, v = x - i * cell, y - j * cell
+        edge = min(u, v, cell - 1 - u, cell - 1 - v)
+        if edge < 2:
+            return grout, NEUTRAL
+        rim = 1.0 + (0.05 if u < 4 or v < 4 else (-0.05 if u > cell - 5 or v > cell - 5 else 0.0))
+        return tones[j][i] * (0.82 + 0.18 * mottle[y][x] + 0.04 * speck[y][x]) * rim, NEUTRAL
+
+    return _grey_canvas(size, value)
+
+
+def paint_material(size=128, seed=33):
+    """Painted plaster: the mottle of a roller and a fine grit."""
+    noise = fractal_noise(size, seed, ((4, 0.3), (16, 0.3), (32, 0.2), (64, 0.2)))
+    rng = random.Random(seed + 1)
+    grit = [[rng.uniform(-1, 1) for _ in range(size)] for _ in range(size)]
+    return _grey_canvas(size, lambda x, y: (0.8 + 0.2 * noise[y][x] + 0.05 * grit[y][x], NEUTRAL))
+
+
+def wallpaper_material(size=128, seed=34):
+    """Wallpaper: broad stripes of two shades with a row of small diamonds down the pale ones, on a
+    paper grain."""
+    noise = fractal_noise(size, seed, ((8, 0.4), (32, 0.3), (64, 0.3)))
+    rng = random.Random(seed + 1)
+    grit = [[rng.uniform(-1, 1) for _ in range(size)] for _ in range(size)]
+    stripe = size // 4
+
+    def value(x, y):
+        band = (x // stripe) % 2
+        v = (0.95 if band == 0 else 0.82) * (0.88 + 0.14 * noise[y][x] + 0.05 * grit[y][x])
+        if band == 0:
+            cx = (x // stripe) * stripe + stripe / 2
+            cy = (y // (stripe // 2)) * (stripe // 2) + stripe / 4
+            d = abs(x - cx) + abs(y - cy)
+            if d < stripe * 0.16:
+                v *= 0.8
+        elif (x % stripe) in (1, stripe - 2):
+            v *= 0.9
+        return v, NEUTRAL
+
+    return _grey_canvas(size, value)
+
+
+def wood_material(size=128, seed=35):
+    """Wood of furniture: fine grain along the picture's width with the odd dark streak."""
+    grain = fractal_noise(size, seed, ((4, 0.4), (16, 0.35), (64, 0.25)))
+
+    def value(x, y):
+        g = grain[(y * 4) % size][(x // 4) % size]
+        streak = 0.5 + 0.5 * math.sin(y * 0.6 + 9.0 * grain[y][(x // 8) % size])
+        return 0.78 + 0.14 * g + 0.08 * streak, NEUTRAL
+
+    return _grey_canvas(size, value)
+
+
+def fabric_material(size=64, seed=36):
+    """Woven cloth: threads over and under, with a slight unevenness."""
+    noise = fractal_noise(size, seed, ((4, 0.6), (16, 0.4)))
+
+    def value(x, y):
+        over = ((x // 2) + (y // 2)) % 2
+        thread = 0.5 + 0.5 * math.sin((x if over else y) * math.pi / 2)
+        return 0.8 + 0.1 * thread + 0.1 * noise[y][x], NEUTRAL
+
+    return _grey_canvas(size, value)
+
+
+MATERIALS = {
+    "Planks": planks_material,
+    "Tiles": tiles_material,
+    "Paint": paint_material,
+    "Wallpaper": wallpaper_material,
+    "Wood": wood_material,
+    "Fabric": fabric_material,
+}
+
+
+def painting_picture(seed, w=96, h=72):
+    """A small landscape for a picture frame: sky, hills, a sun or moon, a few trees; seeded."""
+    rng = random.Random(seed)
+    c = Canvas(max(w, h))
+    c.w, c.h = w, h
+    c.px = [[[0.0, 0.0, 0.0, 1.0] for _ in range(w)] for _ in range(h)]
+    sky_top = (rng.uniform(0.25, 0.5), rng.uniform(0.45, 0.65), rng.uniform(0.75, 0.95))
+    sky_low = (0.98, rng.uniform(0.8, 0.9), rng.uniform(0.6, 0.8))
+    hills = [(rng.uniform(0.3, 0.6), rng.uniform(0.5, 0.7), rng.uniform(0.25, 0.4)) for _ in range(3)]
+    for y in range(h):
+        t = y / h
+        for x in range(w):
+            c.px[y][x] = [sky_top[i] + (sky_low[i] - sky_top[i]) * t for i in range(3)] + [1.0]
+    c.ellipse(w * rng.uniform(0.15, 0.85), h * rng.uniform(0.15, 0.3), h * 0.1, h * 0.1, (1.0, 0.95, 0.75, 1.0))
+    for k, colour in enumerate(hills):
+        base = h * (0.5 + 0.15 * k)
+        amp, freq, phase = h * rng.uniform(0.05, 0.12), rng.uniform(1.0, 3.0), rng.uniform(0, 6.3)
+        for x in range(w):
+            top = base + amp * math.sin(x / w * freq * math.pi + phase)
+            for y in range(int(top), h):
+                c.blend(x, y, colour + (1.0,), min(1.0, y + 1 - top))
+    for _ in range(rng.randrange(2, 5)):
+        x, y = w * rng.uniform(0.1, 0.9), h * rng.uniform(0.62, 0.8)
+        c.line(x, y, x, y - h * 0.12, 1.0, 1.0, (0.35, 0.25, 0.15, 1.0))
+        c.ellipse(x, y - h * 0.17, h * 0.07, h * 0.09, (0.2, rng.uniform(0.4, 0.55), 0.22, 1.0))
+    return c
+
+
+def window_view(size=128, seed=41):
+    """What a window shows: a pale sky with clouds over roofs and trees far off (drawn unlit, bright)."""
+    rng = random.Random(seed)
+    clouds = fractal_noise(size, seed, ((4, 0.6), (8, 0.4)))
+    c = Canvas(size)
+    for y in range(size):
+        t = y / size
+        for x in range(size):
+            sky = [0.62 + 0.3 * t, 0.8 + 0.15 * t, 0.98]
+            cl = max(0.0, clouds[y][x] - 0.55) * 2.5 * (1 - t)
+            c.px[y][x] = [min(1.0, v + (1 - v) * cl) for v in sky] + [1.0]
+    for _ in range(6):  # roofs
+        x0, w = rng.uniform(-10, size), rng.uniform(20, 40)
+        top = size * rng.uniform(0.62, 0.72)
+        for y in range(int(top), size):
+            for x in range(int(x0), int(x0 + w)):
+                c.blend(x, y, (0.85, 0.8, 0.72, 1.0), 1.0)
+        for y in range(int(top - 8), int(top)):
+            half = (y - (top - 8)) / 8 * w / 2
+            for x in range(int(x0 + w / 2 - half), int(x0 + w / 2 + half)):
+                c.blend(x, y, (0.65, 0.32, 0.25, 1.0), 1.0)
+    for _ in range(8):  # trees in front
+        c.ellipse(rng.uniform(0, size), size * rng.uniform(0.78, 0.95), size * 0.09, size * 0.12,
+                  (0.3, rng.uniform(0.5, 0.62), 0.3, 1.0))
+    return c
+
+
+def material_files():
+    """The material and decoration pictures, path below the repository root -> PNG bytes."""
+    files = {f"assets/textures/Materials/{name}.png": paint().to_png() for name, paint in MATERIALS.items()}
+    for k in range(3):
+        files[f"assets/textures/Materials/Painting{k + 1}.png"] = painting_picture(50 + k).to_png()
+    files["assets/textures/Materials/Window.png"] = window_view().to_png()
+    return files
+
+
+def write_files(files, check_only, root):
+    """Writes each file that differs from what is on disk (with check_only, none); gives those."""
+    import os
+
+    stale = []
+    for rel, data in files.items():
+        path = os.path.join(root, rel)
+        old = None
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                old = f.read()
+        if old == data:
+            continue
+        stale.append(rel)
+        if not check_only:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
+            print(f"wrote {rel}")
+    return stale
+
+
+def main():
+    import argparse
+    import os
+    import sys
+
+    ap = argparse.ArgumentParser(description="Paint the surface materials and decoration pictures.")
+    ap.add_argument("--check", action="store_true", help="write nothing; fail if a file on disk differs")
+    ap.add_argument("--busy", nargs="+", metavar="PNG",
+                    help="print, for each picture, the share of 16x16 blocks whose luminance varies "
+                         "(standard deviation above 3 of 255)")
+    args = ap.parse_args()
+    if args.busy:
+        for name in args.busy:
+            with open(name, "rb") as f:
+                print(f"{busy_share(*read_png(f.read())):.3f}  {name}")
+        return
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    stale = write_files(material_files(), args.check, root)
+    if args.check and stale:
+        print("pictures.py: these files differ from what the script paints: " + ", ".join(stale), file=sys.stderr)
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()

@@ -65,31 +65,53 @@ OFFSETS = {
 }
 
 
-def box(name, lo, hi, colour, layer="Default", mesh="Box"):
-    """A part of the room given by its two opposite corners (min and max on each axis)."""
+def box(name, lo, hi, colour, layer="Default", mesh="Box", material=None, tile=None, collide=True,
+        rotation=None, shader=None, texture=None):
+    """A part of the room given by its two opposite corners (min and max on each axis).
+
+    material: a surface material of MATERIALS (its picture, repeated every `tile` metres, default the
+    material's own); texture: a picture stretched once over a quad or each face instead. collide=False
+    makes a decoration with no collider (tools and rubbish pass through it). rotation turns the part
+    about its centre (Euler degrees; its box is then only roughly where it is, for the view checks)."""
     centre = tuple((a + b) / 2 for a, b in zip(lo, hi))
     size = tuple(b - a for a, b in zip(lo, hi))
-    return {"name": name, "mesh": mesh, "centre": centre, "size": size, "colour": colour, "layer": layer}
+    return {"name": name, "mesh": mesh, "centre": centre, "size": size, "colour": colour, "layer": layer,
+            "material": material, "tile": tile, "collide": collide, "rotation": rotation, "shader": shader,
+            "texture": texture}
 
 
-def shell(lo, hi, floor, walls, ceiling=WHITE_CEILING, t=0.2):
+def shell(lo, hi, floor, walls, ceiling=WHITE_CEILING, t=0.2, floor_material="Planks", wall_material="Paint",
+          floor_tile=None, wall_tile=None):
     """Floor (top at y = lo.y), ceiling, and four walls around the inside box lo..hi."""
     (x0, y0, z0), (x1, y1, z1) = lo, hi
+    fm, wm = dict(material=floor_material, tile=floor_tile), dict(material=wall_material, tile=wall_tile)
     return [
-        box("Floor", (x0 - t, y0 - 0.1, z0 - t), (x1 + t, y0, z1 + t), floor),
-        box("Ceiling", (x0 - t, y1, z0 - t), (x1 + t, y1 + 0.1, z1 + t), ceiling),
-        box("WallNorth", (x0 - t, y0, z1), (x1 + t, y1, z1 + t), walls),
-        box("WallSouth", (x0 - t, y0, z0 - t), (x1 + t, y1, z0), walls),
-        box("WallWest", (x0 - t, y0, z0), (x0, y1, z1), walls),
-        box("WallEast", (x1, y0, z0), (x1 + t, y1, z1), walls),
+        box("Floor", (x0 - t, y0 - 0.1, z0 - t), (x1 + t, y0, z1 + t), floor, **fm),
+        box("Ceiling", (x0 - t, y1, z0 - t), (x1 + t, y1 + 0.1, z1 + t), ceiling, material="Paint"),
+        box("WallNorth", (x0 - t, y0, z1), (x1 + t, y1, z1 + t), walls, **wm),
+        box("WallSouth", (x0 - t, y0, z0 - t), (x1 + t, y1, z0), walls, **wm),
+        box("WallWest", (x0 - t, y0, z0), (x0, y1, z1), walls, **wm),
+        box("WallEast", (x1, y0, z0), (x1 + t, y1, z1), walls, **wm),
     ]
+
+
+# The surface materials (tools/pictures.py paints them): picture and how many metres one copy covers.
+MATERIALS = {
+    "Planks": ("textures/Materials/Planks", 1.0),
+    "Tiles": ("textures/Materials/Tiles", 1.2),
+    "Paint": ("textures/Materials/Paint", 0.8),
+    "Wallpaper": ("textures/Materials/Wallpaper", 0.7),
+    "Wood": ("textures/Materials/Wood", 0.5),
+    "Fabric": ("textures/Materials/Fabric", 0.2),
+}
 
 
 def table_legs(name, x0, x1, z0, z1, top_y, colour, w=0.07, inset=0.06):
     legs = []
     for i, x in enumerate((x0 + inset, x1 - inset - w)):
         for j, z in enumerate((z0 + inset, z1 - inset - w)):
-            legs.append(box(f"{name}Leg{i * 2 + j + 1}", (x, 0.0, z), (x + w, top_y, z + w), colour))
+            legs.append(box(f"{name}Leg{i * 2 + j + 1}", (x, 0.0, z), (x + w, top_y, z + w), colour,
+                            material="Wood"))
     return legs
 
 
@@ -108,19 +130,22 @@ L1_CUPBOARD = (0.58, 0.42, 0.30)
 
 LEVEL_1 = {
     "interior": ((-15.0, 0.0, 8.8), (-12.2, 3.0, 13.635)),
-    "parts": shell((-15.0, 0.0, 8.8), (-12.2, 3.0, 13.635), L1_TILE, L1_WALL)
+    "parts": shell((-15.0, 0.0, 8.8), (-12.2, 3.0, 13.635), L1_TILE, L1_WALL, floor_material="Tiles",
+                   floor_tile=0.9)
     + [
         # The counter's base: the floor under it is blocked for x in [-14.173, -12.932], z > 12.683.
-        box("CounterBase", (-14.173, 0.0, 12.683), (-12.932, 0.919, 13.23), L1_CABINET),
+        box("CounterBase", (-14.173, 0.0, 12.683), (-12.932, 0.919, 13.23), L1_CABINET, material="Wood"),
         # Its worktop, the lower surface at y = 0.969, overhanging the base towards the room.
-        box("Worktop", (-14.173, 0.919, 12.30), (-12.932, 0.969, 13.23), L1_WORKTOP),
+        box("Worktop", (-14.173, 0.919, 12.30), (-12.932, 0.969, 13.23), L1_WORKTOP, material="Paint",
+            tile=0.4),
         # Behind the worktop: the wall face z = 13.23 (y 0.969 .. 1.764) and the ledge top y = 1.764
         # (z 13.23 .. 13.635).
-        box("Ledge", (-14.173, 0.969, 13.23), (-12.932, 1.764, 13.635), L1_LEDGE),
+        box("Ledge", (-14.173, 0.969, 13.23), (-12.932, 1.764, 13.635), L1_LEDGE, material="Tiles",
+            tile=0.45),
         # The tall cupboard left of the counter: x <= -14.572 is blocked for z > 12.683.
-        box("Cupboard", (-15.0, 0.0, 12.683), (-14.572, 2.1, 13.635), L1_CUPBOARD),
+        box("Cupboard", (-15.0, 0.0, 12.683), (-14.572, 2.1, 13.635), L1_CUPBOARD, material="Wood"),
         # A wall cabinet well above the ledge, out of the kettle's way.
-        box("WallCabinet", (-14.173, 2.35, 13.335), (-12.932, 3.0, 13.635), L1_CABINET),
+        box("WallCabinet", (-14.173, 2.35, 13.335), (-12.932, 3.0, 13.635), L1_CABINET, material="Wood"),
     ],
     # Cameras: position, (pitch, yaw, roll).
     "cameras": {
@@ -177,19 +202,19 @@ L2_LEAVES = (0.36, 0.60, 0.34)
 
 LEVEL_2 = {
     "interior": ((-26.0, 0.0, -9.4), (-21.12, 3.0, -4.712)),
-    "parts": shell((-26.0, 0.0, -9.4), (-21.12, 3.0, -4.712), L2_FLOOR, L2_WALL)
+    "parts": shell((-26.0, 0.0, -9.4), (-21.12, 3.0, -4.712), L2_FLOOR, L2_WALL, wall_material="Wallpaper")
     + [
-        box("SideboardBase", (-22.85, 0.0, -5.45), (-21.12, 0.70, -4.712), L2_SIDEBOARD),
-        box("SideboardTop", (-22.9, 0.70, -5.5), (-21.12, 0.75, -4.712), L2_SIDEBOARD_TOP),
-        box("ArmchairSeat", (-26.0, 0.0, -7.2), (-25.25, 0.42, -6.35), L2_CHAIR),
-        box("ArmchairCushion", (-25.95, 0.42, -7.15), (-25.3, 0.5, -6.4), L2_CHAIR_CUSHION),
-        box("ArmchairBack", (-26.0, 0.42, -7.2), (-25.8, 0.95, -6.35), L2_CHAIR),
-        box("ArmchairArmSouth", (-25.8, 0.42, -7.2), (-25.25, 0.62, -7.05), L2_CHAIR),
-        box("ArmchairArmNorth", (-25.8, 0.42, -6.5), (-25.25, 0.62, -6.35), L2_CHAIR),
+        box("SideboardBase", (-22.85, 0.0, -5.45), (-21.12, 0.70, -4.712), L2_SIDEBOARD, material="Wood"),
+        box("SideboardTop", (-22.9, 0.70, -5.5), (-21.12, 0.75, -4.712), L2_SIDEBOARD_TOP, material="Wood"),
+        box("ArmchairSeat", (-26.0, 0.0, -7.2), (-25.25, 0.42, -6.35), L2_CHAIR, material="Fabric"),
+        box("ArmchairCushion", (-25.95, 0.42, -7.15), (-25.3, 0.5, -6.4), L2_CHAIR_CUSHION, material="Fabric"),
+        box("ArmchairBack", (-26.0, 0.42, -7.2), (-25.8, 0.95, -6.35), L2_CHAIR, material="Fabric"),
+        box("ArmchairArmSouth", (-25.8, 0.42, -7.2), (-25.25, 0.62, -7.05), L2_CHAIR, material="Fabric"),
+        box("ArmchairArmNorth", (-25.8, 0.42, -6.5), (-25.25, 0.62, -6.35), L2_CHAIR, material="Fabric"),
         # A white skirting board along the north wall, under the wall stain's spot.
-        box("Skirting", (-26.0, 0.0, -4.752), (-22.9, 0.1, -4.712), L2_SKIRTING),
+        box("Skirting", (-26.0, 0.0, -4.752), (-22.9, 0.1, -4.712), L2_SKIRTING, material="Paint"),
         # A picture over the sideboard's end, clear of the wall stain's spot.
-        box("PictureFrame", (-23.55, 1.35, -4.752), (-22.85, 1.95, -4.712), L2_SIDEBOARD),
+        box("PictureFrame", (-23.55, 1.35, -4.752), (-22.85, 1.95, -4.712), L2_SIDEBOARD, material="Wood"),
         box("Picture", (-23.5, 1.4, -4.762), (-22.9, 1.9, -4.752), L2_PICTURE),
         # A potted plant in the north-west corner.
         box("PlantPot", (-25.95, 0.0, -5.2), (-25.55, 0.5, -4.8), L2_POT, mesh="Cylinder"),
@@ -239,34 +264,35 @@ L3_PICTURE = (0.93, 0.78, 0.42)
 
 LEVEL_3 = {
     "interior": ((-20.553, 0.0, 8.0), (-15.05, 3.0, 12.9)),
-    "parts": shell((-20.553, 0.0, 8.0), (-15.05, 3.0, 12.9), L3_FLOOR, L3_WALL)
+    "parts": shell((-20.553, 0.0, 8.0), (-15.05, 3.0, 12.9), L3_FLOOR, L3_WALL, floor_material="Tiles",
+                   floor_tile=1.6)
     + [
         # Block A: the table, its top at y = 0.95 over z 10.865 .. 11.5.
-        box("TableTop", (-19.651, 0.90, 10.865), (-16.377, 0.95, 11.5), L3_TABLE),
+        box("TableTop", (-19.651, 0.90, 10.865), (-16.377, 0.95, 11.5), L3_TABLE, material="Wood"),
     ]
     + table_legs("Table", -19.651, -16.377, 10.865, 11.5, 0.90, L3_TABLE)
     + [
         # Block B: the bench behind it, z 11.6 .. 12.214, its back to the north.
-        box("BenchSeat", (-19.651, 0.0, 11.6), (-16.377, 0.45, 12.214), L3_BENCH),
-        box("BenchBack", (-19.651, 0.45, 12.014), (-16.377, 0.95, 12.214), L3_BENCH),
+        box("BenchSeat", (-19.651, 0.0, 11.6), (-16.377, 0.45, 12.214), L3_BENCH, material="Fabric"),
+        box("BenchBack", (-19.651, 0.45, 12.014), (-16.377, 0.95, 12.214), L3_BENCH, material="Fabric"),
         # The raised counter east of the aisle, top at y = 0.831.
-        box("CounterBase", (-16.25, 0.0, 11.5), (-15.05, 0.791, 12.9), L3_COUNTER),
-        box("CounterTop", (-16.3, 0.791, 11.45), (-15.05, 0.831, 12.9), L3_COUNTER_TOP),
+        box("CounterBase", (-16.25, 0.0, 11.5), (-15.05, 0.791, 12.9), L3_COUNTER, material="Wood"),
+        box("CounterTop", (-16.3, 0.791, 11.45), (-15.05, 0.831, 12.9), L3_COUNTER_TOP, material="Paint", tile=0.4),
         # A raised lip along the top's two open edges: a piece swept on the counter stays on it (the mop
         # keeps the counter's height in the Down view and could never reach one on the floor).
-        box("CounterLipWest", (-16.3, 0.831, 11.45), (-16.25, 0.911, 12.9), L3_COUNTER_TOP),
-        box("CounterLipSouth", (-16.25, 0.831, 11.45), (-15.05, 0.911, 11.5), L3_COUNTER_TOP),
+        box("CounterLipWest", (-16.3, 0.831, 11.45), (-16.25, 0.911, 12.9), L3_COUNTER_TOP, material="Paint", tile=0.4),
+        box("CounterLipSouth", (-16.25, 0.831, 11.45), (-15.05, 0.911, 11.5), L3_COUNTER_TOP, material="Paint", tile=0.4),
         # The low mat in front of the counter.
-        box("Mat", (-16.1, 0.0, 10.7), (-15.2, 0.08, 11.42), L3_MAT),
+        box("Mat", (-16.1, 0.0, 10.7), (-15.2, 0.08, 11.42), L3_MAT, material="Fabric"),
         # The person: a capsule body (1.35 tall, facing south) and a round head.
         box("PersonBody", (-18.17, 0.0, 10.475), (-17.83, 1.35, 10.815), L3_SHIRT, mesh="Capsule"),
         box("PersonArmLeft", (-18.28, 0.55, 10.59), (-18.18, 1.25, 10.69), L3_SHIRT, mesh="Capsule"),
         box("PersonArmRight", (-17.82, 0.55, 10.59), (-17.72, 1.25, 10.69), L3_SHIRT, mesh="Capsule"),
         box("PersonHead", (-18.14, 1.36, 10.505), (-17.86, 1.64, 10.785), L3_SKIN, mesh="Sphere"),
         # A picture on the north wall over the bench, and a shelf with a vase over the counter.
-        box("PictureFrame", (-18.6, 1.35, 12.86), (-17.4, 2.05, 12.9), L3_TABLE),
+        box("PictureFrame", (-18.6, 1.35, 12.86), (-17.4, 2.05, 12.9), L3_TABLE, material="Wood"),
         box("Picture", (-18.52, 1.43, 12.85), (-17.48, 1.97, 12.86), L3_PICTURE),
-        box("Shelf", (-16.2, 1.75, 12.6), (-15.05, 1.79, 12.9), L3_TABLE),
+        box("Shelf", (-16.2, 1.75, 12.6), (-15.05, 1.79, 12.9), L3_TABLE, material="Wood"),
         box("Vase", (-15.75, 1.79, 12.66), (-15.55, 2.1, 12.86), L3_MAT, mesh="Cylinder"),
     ],
     "cameras": {
@@ -600,7 +626,7 @@ def part_box(part):
 
 def raised_rubbish_problems(n, level, eps=1e-3):
     problems = []
-    boxes = [(part["name"], *part_box(part)) for part in level["parts"]]
+    boxes = [(part["name"], *part_box(part)) for part in level["parts"] if part.get("collide", True)]
     for view, name, spot, _turn in level.get("rubbish", []):
         if spot[1] < 0.01:
             continue  # on the floor, inside the room's walls
@@ -644,20 +670,152 @@ def vec(v):
 TALL_MESHES = ("Capsule", "Cylinder")
 
 
-def part_object(part):
+def part_object(part, level):
     scale = list(part["size"])
     if part["mesh"] in TALL_MESHES:
         scale[1] /= 2  # so the part fills its box, from its lower corner to its upper one
-    return {
-        "name": part["name"],
-        "layer": part["layer"],
-        "transform": {"position": vec(part["centre"]), "scale": vec(scale)},
-        "components": [
-            {"type": "MeshFilter", "mesh": part["mesh"]},
-            {"type": "MeshRenderer", "color": vec(tuple(part["colour"]) + (1.0,))},
-            collider_of(part),
-        ],
-    }
+    transform = {"position": vec(part["centre"])}
+    if part.get("rotation"):
+        transform["rotation"] = vec(part["rotation"])
+    transform["scale"] = vec(scale)
+    colour = part["colour"]
+    renderer = {"type": "MeshRenderer", "color": vec(tuple(colour[:3]) + (colour[3] if len(colour) > 3 else 1.0,))}
+    if part["mesh"] == "Box" and not part.get("rotation"):
+        mesh = box_mesh(part, level)
+    else:
+        mesh = {"type": "MeshFilter", "mesh": part["mesh"]}
+    if part.get("material"):
+        picture, metres = MATERIALS[part["material"]]
+        renderer["texture"] = picture
+        renderer["tiled"] = True
+        if mesh.get("mesh"):  # a primitive's 0..1 texture square: repeat the picture over its size
+            span = max(part["size"]) * (math.pi if part["mesh"] != "Quad" else 1.0)
+            reps = max(1, round(span / (part.get("tile") or metres)))
+            renderer["tiling"] = [reps, max(1, round(reps * part["size"][1] / span))]
+    elif part.get("texture"):
+        renderer["texture"] = part["texture"]
+    if part.get("shader"):
+        renderer["shader"] = part["shader"]
+    components = [mesh, renderer]
+    if part.get("collide", True):
+        components.append(collider_of(part))
+    return {"name": part["name"], "layer": part["layer"], "transform": transform, "components": components}
+
+
+# Corner darkening: a point of a surface within AO_RADIUS of another part standing in front of it is
+# darkened, down to 1 - AO_STRENGTH where it touches (a floor along a wall, a wall over a cupboard).
+AO_RADIUS = 0.45
+AO_STRENGTH = 0.5
+# Where the grid of a face's vertices is laid out: the face's edges and those of each part near it,
+# and these distances to either side of each, so the darkening falls off smoothly.
+AO_STEPS = (0.12, 0.36)
+MAX_CELL = 1.5
+MIN_GAP = 0.07
+
+
+def point_box_distance(p, lo, hi):
+    return math.sqrt(sum(max(l - v, 0.0, v - h) ** 2 for v, l, h in zip(p, lo, hi)))
+
+
+def face_occluders(part, level, axis, sign, plane):
+    """The boxes of the other parts that stand in front of a face (within AO_RADIUS of it)."""
+    out = []
+    flo, fhi = part_box(part)
+    for other in level["parts"]:
+        if other is part:
+            continue
+        lo, hi = part_box(other)
+        if any(lo[k] > fhi[k] + AO_RADIUS or hi[k] < flo[k] - AO_RADIUS for k in range(3) if k != axis):
+            continue
+        if sign > 0 and hi[axis] > plane + 1e-4 and lo[axis] < plane + AO_RADIUS:
+            out.append((lo, hi))
+        elif sign < 0 and lo[axis] < plane - 1e-4 and hi[axis] > plane - AO_RADIUS:
+            out.append((lo, hi))
+    return out
+
+
+def grid_lines(f0, f1, edges):
+    """Where a face's grid lines run along one axis, f0 .. f1: its ends, the edges of the parts near it
+    and AO_STEPS to either side of each; no two closer than 4 cm, none further apart than MAX_CELL."""
+    points = {f0, f1}
+    for e in list(edges) + [f0, f1]:
+        if f0 < e < f1:
+            points.add(e)
+        for d in AO_STEPS:
+            for q in (e - d, e + d):
+                if f0 < q < f1:
+                    points.add(q)
+    merged = [f0]
+    for q in sorted(points)[1:]:
+        if q - merged[-1] > MIN_GAP:
+            merged.append(q)
+    if merged[-1] != f1:
+        if len(merged) > 1:
+            merged[-1] = f1
+        else:
+            merged.append(f1)  # a face narrower than MIN_GAP keeps both of its edges
+    lines = [merged[0]]
+    for q in merged[1:]:
+        n = int(math.ceil((q - lines[-1]) / MAX_CELL))
+        start = lines[-1]
+        lines += [start + (q - start) * k / n for k in range(1, n)] + [q]
+    return lines
+
+
+# A face: its axis, its side, and the two axes it spans (u, v) in an order that makes the face's
+# triangles counter-clockwise seen from outside; vertical faces keep v up.
+FACES = [(0, 1, 2, 1), (0, -1, 2, 1), (2, 1, 0, 1), (2, -1, 0, 1), (1, 1, 0, 2), (1, -1, 0, 2)]
+
+
+def box_mesh(part, level):
+    """The box's mesh: each face that can be seen from inside the room as a grid of vertices in the
+    box's own units (-0.5 .. 0.5), its texture coordinates the world position in copies of the
+    material's picture, and a shade per vertex darkened near the parts in front of it."""
+    lo, hi = part_box(part)
+    inside_lo, inside_hi = level["interior"]
+    centre, size = part["centre"], part["size"]
+    metres = (part.get("tile") or MATERIALS[part["material"]][1]) if part.get("material") else 1.0
+    vertices, uv, shade, triangles = [], [], [], []
+    for axis, sign, ua, va in FACES:
+        plane = hi[axis] if sign > 0 else lo[axis]
+        # Never seen: a face at or past the room's walls, looking out of the room. It stays, as one
+        # plain quad, so that the mesh keeps the part's whole box.
+        hidden = (sign > 0 and plane >= inside_hi[axis] - 1e-4) or (sign < 0 and plane <= inside_lo[axis] + 1e-4)
+        occluders = [] if hidden else face_occluders(part, level, axis, sign, plane)
+        # Small parts (a table's legs) darken the face but lay out no grid lines of their own.
+        near = [(l, h) for l, h in occluders if max(h[k] - l[k] for k in range(3)) > 0.15]
+        us = [lo[ua], hi[ua]] if hidden else grid_lines(lo[ua], hi[ua], [e for l, h in near for e in (l[ua], h[ua])])
+        vs = [lo[va], hi[va]] if hidden else grid_lines(lo[va], hi[va], [e for l, h in near for e in (l[va], h[va])])
+        # Which way round: u x v must point along the face's normal.
+        cross = [0, 0, 0]
+        eu, ev = [0, 0, 0], [0, 0, 0]
+        eu[ua], ev[va] = 1, 1
+        cross = (eu[1] * ev[2] - eu[2] * ev[1], eu[2] * ev[0] - eu[0] * ev[2], eu[0] * ev[1] - eu[1] * ev[0])
+        flip = cross[axis] * sign < 0
+        base = len(vertices)
+        for v in vs:
+            for u in us:
+                p = [0.0, 0.0, 0.0]
+                p[axis], p[ua], p[va] = plane, u, v
+                vertices.append([round((p[i] - centre[i]) / size[i], 4) if size[i] else 0.0 for i in range(3)])
+                uv.append([round(u / metres, 4), round(v / metres, 4)])
+                light = 1.0
+                for l, h in occluders:
+                    c = max(0.0, 1.0 - point_box_distance(p, l, h) / AO_RADIUS) ** 2
+                    light *= 1.0 - c
+                shade.append(round(1.0 - AO_STRENGTH * (1.0 - light), 3))
+        row = len(us)
+        for j in range(len(vs) - 1):
+            for i in range(len(us) - 1):
+                # A cell buried in a part that stands on the face is left out.
+                mid = [0.0, 0.0, 0.0]
+                mid[axis], mid[ua], mid[va] = plane, (us[i] + us[i + 1]) / 2, (vs[j] + vs[j + 1]) / 2
+                if any(all(l[k] - 1e-4 <= mid[k] <= h[k] + 1e-4 for k in range(3)) for l, h in occluders):
+                    continue
+                a, b = base + j * row + i, base + j * row + i + 1
+                c, d = base + (j + 1) * row + i + 1, base + (j + 1) * row + i
+                triangles += [a, c, b, a, d, c] if flip else [a, b, c, a, c, d]
+    return {"type": "MeshFilter", "vertices": vertices, "uv": uv, "shade": shade, "triangles": triangles}
 
 
 def collider_of(part):
@@ -875,7 +1033,7 @@ def environment(n, level):
         "children": [camera_object(c, level["cameras"][c]) for c in CAMERA_NAMES]
         + [
             {"name": "FillLight", "components": [light_component(FILL_LIGHT)]},
-            {"name": "Room", "children": [part_object(p) for p in level["parts"]]},
+            {"name": "Room", "children": [part_object(p, level) for p in level["parts"]]},
         ]
         + hazards(n, level),
     }
@@ -905,6 +1063,8 @@ def dumps(value, indent=0):
     if isinstance(value, list):
         if all(isinstance(v, (int, float)) for v in value):
             return "[" + ", ".join(json.dumps(v) for v in value) + "]"
+        if value and all(isinstance(v, list) and all(isinstance(x, (int, float)) for x in v) for v in value):
+            return "[" + ",".join("[" + ",".join(json.dumps(x) for x in v) + "]" for v in value) + "]"
         items = [f"{pad}  {dumps(v, indent + 1)}" for v in value]
         return "[\n" + ",\n".join(items) + "\n" + pad + "]"
     return json.dumps(value)

@@ -1,6 +1,7 @@
 #include "engine/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +21,7 @@ namespace {
 constexpr const char* MESH_VS = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in float aShade;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
@@ -40,6 +42,7 @@ void main() {
         for (int i = 0; i < uLightCount; ++i) light += uLightColor[i] * max(0.0, dot(n, -uLightDir[i]));
         c.rgb *= light;
     }
+    c.rgb *= aShade;
     vColor = c;
     vUv = uUvRect.xy + aUv * uUvRect.zw;
     gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
@@ -112,6 +115,20 @@ void main() {
 }
 )";
 
+// A soft disc, size x size pixels of white whose alpha falls off from the middle (a Gaussian-like bell,
+// zero at the edge so the quad's square never shows).
+std::vector<uint8_t> ShadowDisc(int size) {
+    std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4, 255);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (x + 0.5f) / size * 2.0f - 1.0f, dy = (y + 0.5f) / size * 2.0f - 1.0f;
+            const float r2 = dx * dx + dy * dy;
+            const float a = r2 >= 1.0f ? 0.0f : (1.0f - r2) * (1.0f - r2) * std::exp(-1.5f * r2);
+            px[(static_cast<size_t>(y) * size + x) * 4 + 3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
+        }
+    return px;
+}
+
 // Compiles a shader whose text follows this build's version line.
 GLuint Compile(GLenum type, const char* source) {
     GLuint sh = glCreateShader(type);
@@ -166,6 +183,7 @@ struct GlRenderer::State {
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture2D*, GpuTexture> textures;
     std::unique_ptr<Texture2D> white;
+    std::unique_ptr<Texture2D> blob;  // the contact shadows' soft disc: white, alpha falling off outwards
     std::unique_ptr<Font> font;
     WorldFrame world;  // kept from frame to frame, so that their vectors keep their room
     UiFrame ui;
@@ -230,6 +248,7 @@ GlRenderer::GlRenderer(const std::string& fontFile) : s(std::make_unique<State>(
     glBindVertexArray(0);
 
     s->white = std::make_unique<Texture2D>("White", 1, 1, std::vector<uint8_t>{255, 255, 255, 255});
+    s->blob = std::make_unique<Texture2D>("ContactShadow", 32, 32, ShadowDisc(32));
     s->font = std::make_unique<Font>(fontFile);
 }
 
@@ -268,12 +287,13 @@ const GpuMesh& MeshOf(std::unordered_map<const Mesh*, GpuMesh>& cache,
         m = &withNormals;
     }
     std::vector<float> data;
-    data.reserve(m->vertices.size() * 8);
+    data.reserve(m->vertices.size() * 9);
     for (size_t i = 0; i < m->vertices.size(); ++i) {
         const Vec3& p = m->vertices[i];
         const Vec3 n = i < m->normals.size() ? m->normals[i] : Vec3(0, 1, 0);
         const Vec2 uv = i < m->uv.size() ? m->uv[i] : Vec2(0.0f);
-        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        const float shade = i < m->shade.size() ? m->shade[i] : 1.0f;
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, shade});
     }
     GpuMesh g;
     g.mesh = mesh;
@@ -288,7 +308,7 @@ const GpuMesh& MeshOf(std::unordered_map<const Mesh*, GpuMesh>& cache,
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->triangles.size() * sizeof(uint32_t)),
                  m->triangles.data(), GL_STATIC_DRAW);
-    FloatAttributes(8 * sizeof(float), {3, 3, 2});  // position, normal, texture coordinate
+    FloatAttributes(9 * sizeof(float), {3, 3, 2, 1});  // position, normal, texture coordinate, shade
     glBindVertexArray(0);
     return cache.emplace(mesh.get(), std::move(g)).first->second;
 }
@@ -324,10 +344,17 @@ static void UploadMipmaps(const Texture2D& t) {
     }
 }
 
+// How a texture is sampled, fixed by the first draw that uploads it: stretched once over its quad (the
+// stains, the UI), with its smaller levels (the font atlas), or repeated with its smaller levels (the
+// surface materials).
+enum class TextureUse { Plain, Mipmapped, Tiled };
+
 // The GL texture of a Texture2D, uploaded whole the first time and in part after each Apply.
 static GLuint TextureId(GlRenderer::UploadStats& stats,
                         std::unordered_map<const Texture2D*, GpuTexture>& cache, Texture2D& t,
-                        bool mipmaps = false) {
+                        TextureUse use = TextureUse::Plain) {
+    const bool mipmaps = use != TextureUse::Plain;
+    const GLint wrap = use == TextureUse::Tiled ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     auto it = cache.find(&t);
     if (it != cache.end() && it->second.texture.Get() != &t) {  // an old texture's address, reused
         glDeleteTextures(1, &it->second.id);
@@ -342,12 +369,12 @@ static GLuint TextureId(GlRenderer::UploadStats& stats,
         glBindTexture(GL_TEXTURE_2D, g.id);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width(), t.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      t.Data());
-        // Only for pictures that never change (the font atlas): a changed rectangle would leave the
-        // smaller levels behind.
+        // Only for pictures that never change (the font atlas, the materials): a changed rectangle would
+        // leave the smaller levels behind.
         if (mipmaps) UploadMipmaps(t);
         t.TakeDirtyRegion();  // all of it went up
         g.version = t.Version();
@@ -443,8 +470,11 @@ void GlRenderer::DrawFrame(int width, int height) {
         glUniform4fv(st.uUvRect, 1, &d.uvRect.x);
         glUniform4fv(st.uColor, 1, &d.color.r);
         glUniform1i(st.uLit, d.lit ? 1 : 0);
-        glUniform1i(st.uTextured, d.texture ? 1 : 0);
-        if (d.texture) TextureId(uploads, st.textures, *d.texture);
+        glUniform1i(st.uTextured, d.texture || d.blob ? 1 : 0);
+        if (d.blob)
+            TextureId(uploads, st.textures, *st.blob);
+        else if (d.texture)
+            TextureId(uploads, st.textures, *d.texture, d.tiled ? TextureUse::Tiled : TextureUse::Plain);
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
     };
@@ -505,7 +535,8 @@ void GlRenderer::DrawFrame(int width, int height) {
     for (const UiBatch& batch : st.ui.batches) {
         if (batch.vertices.empty()) continue;
         Texture2D& t = batch.texture ? *batch.texture : *st.white;
-        glBindTexture(GL_TEXTURE_2D, TextureId(uploads, st.textures, t, batch.mipmaps));
+        glBindTexture(GL_TEXTURE_2D, TextureId(uploads, st.textures, t,
+                                               batch.mipmaps ? TextureUse::Mipmapped : TextureUse::Plain));
         glUniform1i(st.uUiTextured, batch.texture ? 1 : 0);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(UiVertex)),
                      batch.vertices.data(), GL_STREAM_DRAW);

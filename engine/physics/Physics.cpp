@@ -2,12 +2,17 @@
 
 #include "engine/base/RuntimeContext.h"
 #include "engine/log/Assert.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/render/ContactShadow.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/time/Time.h"
 
 namespace engine {
 
-Physics::Physics() : Subsystem("Physics", {FramePhase::FixedStep}) {
+Physics::Physics() : Subsystem("Physics", {FramePhase::FixedStep, FramePhase::Late}) {
     Watch<Collider>();
     Watch<Rigidbody>();
 }
@@ -29,8 +34,41 @@ void Physics::Shutdown() {
     scene.reset();
 }
 
+// Each contact shadow's surface: the first collider straight below the object that is not the object's
+// own (nor a child's), within the shadow's reach.
+static void FindShadowGrounds(physics_detail::PhysicsScene& scene) {
+    if (!Ctx().renderWorld) return;
+    for (ContactShadow* s : Ctx().renderWorld->ContactShadows()) {
+        s->grounded = false;
+        const Transform& self = s->GetTransform();
+        Vec3 origin = self.Position() + Vec3(0.0f, s->lift, 0.0f);
+        float left = s->reach + s->lift;
+        for (int tries = 0; tries < 4 && left > 0.0f; ++tries) {
+            RaycastHit hit;
+            if (!scene.Raycast(origin, Vec3(0.0f, -1.0f, 0.0f), left, Physics::DEFAULT_RAYCAST_LAYERS, hit))
+                break;
+            if (hit.transform && (hit.transform == &self || hit.transform->IsChildOf(self))) {
+                const float step = std::max(hit.distance, 0.0f) + 0.005f;  // on past its own collider
+                origin.y -= step;
+                left -= step;
+                continue;
+            }
+            s->grounded = true;
+            s->ground = hit.point;
+            s->groundNormal = hit.normal;
+            s->height = std::max(0.0f, self.Position().y - hit.point.y);
+            break;
+        }
+    }
+}
+
 void Physics::Step(FramePhase phase, float delta) {
-    if (phase != FramePhase::FixedStep || !scene) return;
+    if (!scene) return;
+    if (phase == FramePhase::Late) {
+        FindShadowGrounds(*scene);
+        return;
+    }
+    if (phase != FramePhase::FixedStep) return;
     const double span = Time::FixedStepSpan();
     scene->Step(delta, span > delta ? static_cast<float>(delta / span) : 1.0f);
 }

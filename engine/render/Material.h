@@ -5,6 +5,9 @@
 //
 // Shader tags: "opaque" (the default), "transparent" (alpha-blended, drawn after the opaque ones, far
 // to near), "unlit" (no lighting). Other tags are kept and drawn as "opaque".
+//
+// In files: {"type": "MeshRenderer", "color": [...], "texture": "textures/Materials/Planks", "tiled": true,
+// "tiling": [2, 2]}.
 #include <string>
 
 #include "engine/assets/Texture2D.h"
@@ -21,6 +24,11 @@ class Material : public Object {
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     Ref<Texture2D> mainTexture;  // empty: plain colour
     std::string shader = "opaque";
+    // A surface material's picture: it repeats past the 0..1 square (texture coordinates of the mesh in
+    // metres, say) and is drawn with its smaller levels, so a far floor does not shimmer. Only for
+    // pictures that never change (the wipe brush's stains are not tiled).
+    bool tiled = false;
+    Vec2 tiling{1.0f, 1.0f};  // the mesh's texture coordinates are multiplied by this
 
     Texture2D* MainTexture() const { return mainTexture.Get(); }
     void SetMainTexture(Texture2D* t) { mainTexture = Ref<Texture2D>(t); }
@@ -31,6 +39,8 @@ class Material : public Object {
         color = other.color;
         mainTexture = other.mainTexture;
         shader = other.shader;
+        tiled = other.tiled;
+        tiling = other.tiling;
     }
 };
 

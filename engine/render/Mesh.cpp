@@ -196,6 +196,10 @@ std::string Mesh::Problem() const {
     if (!uv.empty() && uv.size() != vertices.size())
         return std::to_string(uv.size()) + " texture coordinates for " + std::to_string(vertices.size()) +
                " vertices";
+    if (!shade.empty() && shade.size() != vertices.size())
+        return std::to_string(shade.size()) + " shades for " + std::to_string(vertices.size()) + " vertices";
+    for (float v : shade)
+        if (!std::isfinite(v) || v < 0.0f || v > 1.0f) return "a shade is not a number from 0 to 1";
     if (!normals.empty() && normals.size() != vertices.size())
         return std::to_string(normals.size()) + " normals for " + std::to_string(vertices.size()) +
                " vertices";

@@ -40,6 +40,9 @@ class Mesh {
     std::vector<Vec3> vertices;
     std::vector<Vec3> normals;  // one per vertex, or empty (then worked out from the triangles)
     std::vector<Vec2> uv;       // one per vertex, or empty
+    // One brightness per vertex (0..1, multiplied into the colour: corners darkened ahead of time), or
+    // empty (all 1).
+    std::vector<float> shade;
     std::vector<uint32_t> triangles;
 
     size_t TriangleCount() const { return triangles.size() / 3; }

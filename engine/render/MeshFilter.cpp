@@ -24,6 +24,7 @@ std::shared_ptr<const Mesh> MeshFilter::GetMesh() {
     m->vertices = vertices;
     m->normals = normals;
     m->uv = uv;
+    m->shade = shade;
     m->triangles.reserve(triangles.size());
     for (int64_t t : triangles) {
         if (t < 0 || t > static_cast<int64_t>(UINT32_MAX)) {

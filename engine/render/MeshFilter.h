@@ -4,7 +4,9 @@
 //
 //   {"type": "MeshFilter", "mesh": "Box"}
 //   {"type": "MeshFilter", "vertices": [[0,0,0], [1,0,0], [1,1,0]], "uv": [[0,0], [1,0], [1,1]],
-//    "triangles": [0, 2, 1]}
+//    "shade": [1, 0.8, 1], "triangles": [0, 2, 1]}
+//
+// ("shade": a brightness per vertex, for corners darkened ahead of time; see Mesh.)
 //
 // A mesh that does not hold together (an index past the vertices, a count that is not a multiple of 3,
 // a primitive name that does not exist) is one error line naming the object, and the object has no mesh.
@@ -30,6 +32,7 @@ class MeshFilter : public Component {
     std::vector<Vec3> vertices;
     std::vector<Vec3> normals;
     std::vector<Vec2> uv;
+    std::vector<float> shade;
     std::vector<int64_t> triangles;
 
   private:

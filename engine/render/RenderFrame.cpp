@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -45,6 +46,30 @@ void AddParticles(const ParticleSystem& ps, std::vector<std::vector<ParticleVert
     if (!batch.empty()) out.push_back(std::move(batch));
 }
 
+// The disc of a contact shadow lying on its surface (the quad's front, -Z, along the surface's normal),
+// a little above it so that it does not fight the surface for depth; paler and wider with height.
+bool ShadowItem(const ContactShadow& s, const std::shared_ptr<const Mesh>& quad, DrawItem& d) {
+    if (!s.grounded || s.reach <= 0.0f) return false;
+    const float t = std::clamp(s.height / s.reach, 0.0f, 1.0f);
+    const float alpha = s.strength * (1.0f - t) * (1.0f - t);
+    if (alpha <= 0.004f) return false;
+    Vec3 n = s.groundNormal;
+    if (!(glm::length(n) > 1e-4f)) n = Vec3(0.0f, 1.0f, 0.0f);
+    n = glm::normalize(n);
+    const Vec3 side = std::abs(n.y) < 0.9f ? Vec3(0.0f, 1.0f, 0.0f) : Vec3(1.0f, 0.0f, 0.0f);
+    const Vec3 u = glm::normalize(glm::cross(side, n)), v = glm::cross(n, u);
+    const float size = 2.0f * s.radius * (1.0f + 1.5f * t);
+    d.mesh = quad;
+    d.model = Mat4(Vec4(u * size, 0.0f), Vec4(v * size, 0.0f), Vec4(-n, 0.0f), Vec4(s.ground + n * 0.002f, 1.0f));
+    d.color = Color(0.0f, 0.0f, 0.0f, alpha);
+    d.blob = true;
+    d.lit = false;
+    d.cull = false;
+    d.order = -1;  // under the stains and everything else that is blended
+    d.layer = s.GetGameObject().Layer();
+    return true;
+}
+
 }  // namespace
 
 void WorldFrame::Build(const RenderWorld& world) {
@@ -76,6 +101,8 @@ void WorldFrame::Build(const RenderWorld& world) {
         d.model = r->GetTransform().LocalToWorldMatrix();
         d.color = m.color;
         d.texture = m.MainTexture();
+        d.tiled = m.tiled && d.texture;
+        d.uvRect = Vec4(0.0f, 0.0f, m.tiling.x, m.tiling.y);
         d.lit = anyLight && m.shader != "unlit";
         d.order = r->sortingOrder;
         d.layer = r->GetGameObject().Layer();
@@ -103,6 +130,11 @@ void WorldFrame::Build(const RenderWorld& world) {
         d.order = r->sortingOrder;
         d.layer = r->GetGameObject().Layer();
         transparent.push_back(std::move(d));
+    }
+
+    for (const ContactShadow* s : world.ContactShadows()) {
+        DrawItem d;
+        if (ShadowItem(*s, quad, d)) transparent.push_back(std::move(d));
     }
 
     std::vector<const DrawItem*> opaqueOrder, transparentOrder;

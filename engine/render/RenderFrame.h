@@ -31,6 +31,8 @@ struct DrawItem {
     Vec4 uvRect{0, 0, 1, 1};  // offset and size of the texture coordinates
     bool lit = true;
     bool cull = true;
+    bool tiled = false;  // the texture repeats and has smaller levels (Material::tiled)
+    bool blob = false;   // a contact shadow: the renderer's own soft round picture, no texture
     int order = 0;  // sortingOrder
     int layer = 0;
 };

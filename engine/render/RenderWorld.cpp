@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -31,7 +32,7 @@ void RenderWorld::Listen(World& world) {
     world.AddListener(*this, [](const Component& c) {
         return IsComponentOf<Camera>(c) || IsComponentOf<MeshRenderer>(c) ||
                IsComponentOf<SpriteRenderer>(c) || IsComponentOf<Light>(c) ||
-               IsComponentOf<ParticleSystem>(c);
+               IsComponentOf<ParticleSystem>(c) || IsComponentOf<ContactShadow>(c);
     });
 }
 
@@ -53,6 +54,8 @@ void RenderWorld::OnComponentEvent(Component& component, ComponentEvent event) {
         Keep(lights, l, event);
     else if (auto* p = dynamic_cast<ParticleSystem*>(&component))
         Keep(particleSystems, p, event);
+    else if (auto* sh = dynamic_cast<ContactShadow*>(&component))
+        Keep(contactShadows, sh, event);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Camera;
+class ContactShadow;
 class MeshRenderer;
 class ParticleSystem;
 class SpriteRenderer;
@@ -31,6 +32,7 @@ class RenderWorld : public ComponentListener {
     const std::vector<SpriteRenderer*>& SpriteRenderers() const { return spriteRenderers; }
     const std::vector<Light*>& Lights() const { return lights; }
     const std::vector<ParticleSystem*>& ParticleSystems() const { return particleSystems; }
+    const std::vector<ContactShadow*>& ContactShadows() const { return contactShadows; }
 
     void OnComponentEvent(Component& component, ComponentEvent event) override;
 
@@ -40,6 +42,7 @@ class RenderWorld : public ComponentListener {
     std::vector<SpriteRenderer*> spriteRenderers;
     std::vector<Light*> lights;
     std::vector<ParticleSystem*> particleSystems;
+    std::vector<ContactShadow*> contactShadows;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -47,6 +48,7 @@ void RegisterEngineComponents() {
         .Field("vertices", &MeshFilter::vertices)
         .Field("normals", &MeshFilter::normals)
         .Field("uv", &MeshFilter::uv)
+        .Field("shade", &MeshFilter::shade)
         .Field("triangles", &MeshFilter::triangles);
 
     // A transform type: objects name it in their "transform" ({"type": "RectTransform", ...}).
@@ -92,6 +94,8 @@ void RegisterEngineComponents() {
         .FieldAt("color", [](MeshRenderer& r) -> Color& { return r.GetMaterial().color; })
         .FieldAt("texture", [](MeshRenderer& r) -> Ref<Texture2D>& { return r.GetMaterial().mainTexture; })
         .FieldAt("shader", [](MeshRenderer& r) -> std::string& { return r.GetMaterial().shader; })
+        .FieldAt("tiled", [](MeshRenderer& r) -> bool& { return r.GetMaterial().tiled; })
+        .FieldAt("tiling", [](MeshRenderer& r) -> Vec2& { return r.GetMaterial().tiling; })
         .Field("sortingOrder", &MeshRenderer::sortingOrder);
     ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer")
         .Field("sprite", &SpriteRenderer::sprite)
@@ -105,6 +109,12 @@ void RegisterEngineComponents() {
             s.pixelsPerUnit = 100;
             return "pixelsPerUnit must be above 0, using 100";
         });
+    ComponentRegistry::Register<ContactShadow>("ContactShadow")
+        .Field("radius", &ContactShadow::radius)
+        .Field("strength", &ContactShadow::strength)
+        .Field("reach", &ContactShadow::reach)
+        .Field("lift", &ContactShadow::lift)
+        .Check([](ContactShadow& c) { return c.Repair(); });
     ComponentRegistry::Register<Light>("Light")
         .Field("lightType", &Light::lightType)
         .Field("color", &Light::color)

@@ -33,7 +33,7 @@ std::string LevelName(int level) {
     return "Level_" + std::to_string(level);
 }
 
-// Copies the level's files, and its stains' pictures, into the test's asset folder.
+// Copies the level's files, its stains' pictures and the materials into the test's asset folder.
 void CopyLevel(scour::test::TestWorld& world, int level) {
     world.CopyProjectAsset("Prefab/Enviroment/" + LevelName(level) + ".json");
     world.CopyProjectAsset("scenes/" + LevelName(level) + ".json");
@@ -41,6 +41,10 @@ void CopyLevel(scour::test::TestWorld& world, int level) {
     std::error_code ec;
     for (const auto& f : std::filesystem::directory_iterator(textures, ec))
         world.CopyProjectAsset("textures/" + LevelName(level) + "/" + f.path().filename().string());
+    // The surface materials the rooms share.
+    const auto materials = std::filesystem::path(SCOUR_SOURCE_DIR) / "assets/textures/Materials";
+    for (const auto& f : std::filesystem::directory_iterator(materials, ec))
+        world.CopyProjectAsset("textures/Materials/" + f.path().filename().string());
 }
 
 // Spawns the environment as the game does: at the origin, unrotated; one fixed step lets physics take
