@@ -1052,19 +1052,27 @@ def scene(n):
     }
 
 
+# A mesh's vertex lists go on one line each (a room's walls hold thousands of vertices).
+COMPACT_KEYS = ("vertices", "uv")
+
+
+def compact(value):
+    return "[" + ",".join("[" + ",".join(json.dumps(x) for x in v) + "]" for v in value) + "]"
+
+
 def dumps(value, indent=0):
     """JSON with objects broken over lines and short lists of numbers kept on one line."""
     pad = "  " * indent
     if isinstance(value, dict):
         if not value:
             return "{}"
-        items = [f'{pad}  {json.dumps(k)}: {dumps(v, indent + 1)}' for k, v in value.items()]
+        items = [f'{pad}  {json.dumps(k)}: {compact(v) if k in COMPACT_KEYS else dumps(v, indent + 1)}'
+                 for k, v in value.items()]
         return "{\n" + ",\n".join(items) + "\n" + pad + "}"
     if isinstance(value, list):
         if all(isinstance(v, (int, float)) for v in value):
             return "[" + ", ".join(json.dumps(v) for v in value) + "]"
-        if value and all(isinstance(v, list) and all(isinstance(x, (int, float)) for x in v) for v in value):
-            return "[" + ",".join("[" + ",".join(json.dumps(x) for x in v) + "]" for v in value) + "]"
+
         items = [f"{pad}  {dumps(v, indent + 1)}" for v in value]
         return "[\n" + ",\n".join(items) + "\n" + pad + "]"
     return json.dumps(value)
