@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The cleaning effects: the freshly clean patch a wiped stain leaves, its sparkle, the sponge's foam.
+"""The cleaning effects: the freshly clean patch a wiped stain leaves, its sparkle, the sponge's foam, the
+wet stain's sheen, and the HUD's bin with a lid that opens.
 
 Run from the repository root:
 
@@ -10,6 +11,9 @@ It writes
     assets/textures/Effects/CleanPatch.png  a soft white sheen with two four-pointed glints, drawn over a
                                             stain's quad for a moment when it comes clean
     assets/textures/Effects/WetSheen.png    the shine of water on a wet stain (StainWet lays it over the stain)
+    assets/textures/UI/Bin_body.png         the HUD's bin without its lid (its mouth dark inside the rim)
+    assets/textures/UI/Bin_lid.png          its lid, shut; Bin_lid_open.png the same lid swung open about
+                                            its right end (the three pictures lie over the same square)
     assets/Prefab/Particle/Clean.json       that moment: a CleanFlash root, its "Patch" quad and its
                                             "Sparkle" (a short burst of white-gold dots out of the quad's
                                             front, local -Z of the stain; the child is turned to face it)
@@ -86,6 +90,98 @@ def wet_sheen(size=128):
 
 
 # ---------------------------------------------------------------------------------------------------------
+# The HUD's bin: a can and its lid, drawn apart so the lid can open (BinLook swaps the shut lid for the
+# open one). All three are 128x128 over the same square: laid over each other they make the whole bin.
+# ---------------------------------------------------------------------------------------------------------
+
+BIN_GREEN = (0.3, 0.66, 0.5)
+BIN_DARK = (0.11, 0.24, 0.18)
+BIN_RIB = (0.2, 0.48, 0.36)
+# The lid's hinge (its right end, on the rim) and how far it opens, in degrees (up, to the left).
+HINGE = (0.8, 0.41)
+LID_OPEN_DEGREES = -30
+
+
+def _fill(c, inside, colour, box=(0.0, 0.0, 1.0, 1.0), shade=None, ss=4):
+    """Paints where inside(u, v) holds (u, v in 0..1 of the square, v down), antialiased by ss x ss
+    samples a pixel; shade(u, v) may scale the colour."""
+    n = c.w
+    x0, y0 = max(0, int(box[0] * n) - 1), max(0, int(box[1] * n) - 1)
+    x1, y1 = min(n, int(box[2] * n) + 2), min(n, int(box[3] * n) + 2)
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            hits = 0
+            for j in range(ss):
+                for i in range(ss):
+                    if inside((x + (i + 0.5) / ss) / n, (y + (j + 0.5) / ss) / n):
+                        hits += 1
+            if hits:
+                k = shade((x + 0.5) / n, (y + 0.5) / n) if shade else 1.0
+                c.blend(x, y, (min(1.0, colour[0] * k), min(1.0, colour[1] * k), min(1.0, colour[2] * k), 1.0),
+                        hits / (ss * ss))
+
+
+def _can(grow):
+    """The can's tapered body, `grow` wider all round."""
+    def inside(u, v):
+        if not (0.405 - grow <= v <= 0.9 + grow):
+            return False
+        t = (v - 0.405) / (0.9 - 0.405)
+        half = 0.26 - 0.06 * t + grow
+        return abs(u - 0.5) <= half
+    return inside
+
+
+def _lid(grow, turn=0.0):
+    """The lid, a flat rounded slab on the rim with a handle on top, turned `turn` degrees about the hinge."""
+    a = math.radians(turn)
+    ca, sa = math.cos(a), math.sin(a)
+
+    def inside(u, v):
+        # Back into the shut lid's frame: turn the point the other way about the hinge.
+        du, dv = u - HINGE[0], v - HINGE[1]
+        u, v = HINGE[0] + du * ca - dv * sa, HINGE[1] + du * sa + dv * ca
+        # The slab: 0.2..0.8 across, 0.33..0.41 down, round ends.
+        r = 0.04 + grow
+        if 0.24 <= u <= 0.76 and 0.33 - grow <= v <= 0.41 + grow:
+            return True
+        for cx in (0.24, 0.76):
+            if (u - cx) ** 2 + (v - 0.37) ** 2 <= r * r:
+                return True
+        # The handle: an arch above the middle.
+        d = math.hypot(u - 0.5, v - 0.33)
+        return v <= 0.33 and 0.05 - grow <= d <= 0.085 + grow
+    return inside
+
+
+def _side_light(u, v):
+    return 1.15 - 0.45 * u
+
+
+def bin_body(size=128):
+    c = pictures.Canvas(size)
+    _fill(c, _can(0.022), BIN_DARK, (0.2, 0.38, 0.8, 0.93))
+    _fill(c, _can(0.0), BIN_GREEN, (0.2, 0.38, 0.8, 0.93), shade=_side_light)
+    for k in (-1, 0, 1):
+        def rib(u, v, k=k):
+            if not (0.48 <= v <= 0.84):
+                return False
+            centre = 0.5 + k * (0.11 - 0.02 * (v - 0.48) / 0.36)
+            return abs(u - centre) <= 0.02
+        _fill(c, rib, BIN_RIB, (0.3, 0.46, 0.7, 0.86))
+    # The mouth, dark inside the rim (the shut lid covers it).
+    _fill(c, lambda u, v: ((u - 0.5) / 0.25) ** 2 + ((v - 0.415) / 0.035) ** 2 <= 1, BIN_DARK, (0.2, 0.36, 0.8, 0.46))
+    return c
+
+
+def bin_lid(size=128, turn=0.0):
+    c = pictures.Canvas(size)
+    _fill(c, _lid(0.022, turn), BIN_DARK)
+    _fill(c, _lid(0.0, turn), BIN_GREEN, shade=lambda u, v: 1.2 - 0.5 * u)
+    return c
+
+
+# ---------------------------------------------------------------------------------------------------------
 # The templates
 # ---------------------------------------------------------------------------------------------------------
 
@@ -134,6 +230,9 @@ def outputs():
     return {
         "assets/textures/Effects/CleanPatch.png": clean_patch().to_png(),
         "assets/textures/Effects/WetSheen.png": wet_sheen().to_png(),
+        "assets/textures/UI/Bin_body.png": bin_body().to_png(),
+        "assets/textures/UI/Bin_lid.png": bin_lid().to_png(),
+        "assets/textures/UI/Bin_lid_open.png": bin_lid(turn=LID_OPEN_DEGREES).to_png(),
         "assets/Prefab/Particle/Clean.json": (dumps(clean_template()) + "\n").encode(),
         "assets/Prefab/Particle/Foam.json": (dumps(foam_template()) + "\n").encode(),
     }

@@ -13,6 +13,7 @@
 #include "game/gameplay/TriggerProxy.h"
 #include "game/resources/SoundMgr.h"
 #include "game/screens/BattleWindow.h"
+#include "game/screens/BinLook.h"
 #include "game/screens/GameOverWindow.h"
 #include "game/screens/LoadingWindow.h"
 #include "game/screens/MainWindow.h"
@@ -56,6 +57,7 @@ void RegisterGameComponents() {
     AnimText::Register();
     Guidance::Register();
     RoomProgress::Register();
+    BinLook::Register();
 
     // The windows: a template "ui/Win_<name>" carries one of these and a WindowInfo.
     ComponentRegistry::Register<LoadingWindow>("LoadingWindow");

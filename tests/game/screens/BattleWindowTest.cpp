@@ -15,6 +15,7 @@
 #include "game/bus/Send.h"
 #include "game/gameplay/PlayerMgr.h"
 #include "game/level/LevelMgr.h"
+#include "game/screens/BinLook.h"
 #include "game/screens/GameOverWindow.h"
 #include "game/ui/Util.h"
 #include "game/ui/WindowMgr.h"
@@ -156,6 +157,54 @@ TEST_F(BattleWindowTest, HiddenButtonsStayHiddenAcrossOpeningsAndMessagesNeedThe
     WindowMgr::Instance().OpenWindow<BattleWindow>();
     EXPECT_EQ(Shown(*w), "");
     EXPECT_FALSE(w->btnProp3->GetGameObject().ActiveSelf());
+}
+
+// The bin takes a load: its lid opens, it hops and lands squashed, and it is back at rest, lid shut, when
+// the animator's state is over. The rectangle the dustpan aims at does not move.
+TEST_F(BattleWindowTest, TheBinOpensItsLidAndBouncesWhileItTakesALoad) {
+    for (const char* picture : {"Bin_body", "Bin_lid", "Bin_lid_open"})
+        world.CopyProjectAsset(std::string("textures/UI/") + picture + ".png");
+    BattleWindow* w = Open();
+    ASSERT_TRUE(w->rubbish);
+    engine::Transform& root = w->rubbish->GetTransform();
+    engine::Transform* bin = root.Find("Rubbish/Bin");
+    ASSERT_NE(bin, nullptr);
+    auto* lid = root.Find("Rubbish/Bin/Lid")->GetGameObject().GetComponent<engine::Image>();
+    auto* look = root.GetGameObject().GetComponent<BinLook>();
+    ASSERT_NE(look, nullptr);
+    engine::Sprite* shut = engine::AssetStore::Get().LoadSprite("textures/UI/Bin_lid");
+    engine::Sprite* open = engine::AssetStore::Get().LoadSprite("textures/UI/Bin_lid_open");
+    ASSERT_NE(open, nullptr);
+    world.Step();
+    const engine::Vec3 rest = bin->LocalPosition();
+    const auto aim = w->imgRubbish->GetRectTransform()->ScreenRect();
+    EXPECT_EQ(lid->GetSprite(), shut);
+
+    Send::SendMsg(SendType::ChangeImage, {"Nothing"});
+    float highest = 0;
+    bool squashed = false;
+    for (int frame = 0; frame < 20; ++frame) {  // a third of a second of the half-second throw
+        world.Step();
+        EXPECT_EQ(lid->GetSprite(), open) << frame;
+        highest = std::max(highest, bin->LocalPosition().y - rest.y);
+        squashed = squashed || bin->LocalScale().x > 1.05f;
+        EXPECT_EQ(w->imgRubbish->GetRectTransform()->ScreenRect(), aim) << "the aim stays";
+    }
+    EXPECT_GT(highest, look->hop * 0.5f) << "it hops";
+    EXPECT_TRUE(squashed);
+    for (int frame = 0; frame < 20; ++frame) world.Step();
+    EXPECT_TRUE(w->rubbish->IsInState("Idle"));
+    EXPECT_EQ(lid->GetSprite(), shut) << "shut again";
+    EXPECT_EQ(bin->LocalPosition(), rest);
+    EXPECT_EQ(bin->LocalScale(), engine::Vec3(1.0f));
+
+    // The pose by the share of the throw: at rest outside it, open until shutAt.
+    EXPECT_EQ(look->At(0.0f), BinLook::Pose{});
+    EXPECT_EQ(look->At(1.0f), BinLook::Pose{});
+    EXPECT_TRUE(look->At(0.69f).open);
+    EXPECT_FALSE(look->At(0.71f).open);
+    EXPECT_NEAR(look->At(0.25f).rise, look->hop * 0.75f, 1e-4f) << "the first hop's top";
+    EXPECT_GT(look->At(0.25f).rise, look->At(0.75f).rise) << "the second hop is lower";
 }
 
 TEST_F(BattleWindowTest, TheBinPlaysForMissingPicturesAndReportsItsPositionAtOnce) {
