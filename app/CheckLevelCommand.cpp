@@ -9,12 +9,14 @@
 // once, the five tool templates. Every problem is an error line; the command prints "Level_N: ok" for a
 // level without one and exits 1 when any line was reported.
 #include <algorithm>
+#include <fstream>
 #include <charconv>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CheckLevelGeometry.h"
+#include "app/CheckLevelScreen.h"
 #include "app/Subcommands.h"
 
 #include <fmt/format.h>
@@ -46,7 +48,7 @@
 namespace app {
 namespace {
 
-constexpr const char* HELP = R"(usage: scour check-level [N...]
+constexpr const char* HELP = R"(usage: scour check-level [--report FILE] [N...]
 
 Checks the levels N (every level, 1 up to the last assets/levels/Level_N.json, when none is
 named) the way the game reads them: the level's script assets/levels/Level_N.json, the scene
@@ -62,7 +64,17 @@ what would make a level break or impossible to finish:
   - every place the level's script puts a tool at: seen by the view's camera, inside the room;
   - positions finite and inside the room, no scale of 0, meshes with area, and every stain,
     fly and piece of rubbish resting on something of the room (not inside it, not under
-    the floor).
+    the floor);
+  - on the 720x1280 screen, in the view of each job: no control of the HUD over a hazard the
+    job works; every such hazard reachable by its tool (the kettle and the sponge, the spray,
+    the mop) from a pointer position off the controls; the tool's working point (its
+    template's child "WorkPoint") at most 48 px from the finger, the dustpan's too; every
+    button of the HUD at least 88x88 px.
+
+--report FILE writes one JSON object a line: each hazard's and each control's rectangle per
+view ({"level","view","kind":"hazard"|"control","name","rect":[x0,y0,x1,y1]}, pixels, y
+down), one reaching pointer per hazard and tool ({"kind":"reach","pointer","work","tool"})
+and each stain's share wiped by one stroke ({"level","kind":"stroke","name","share"}).
 
 Each problem is one error line naming the file, the object and the rule. A level without
 one prints "Level_N: ok".
@@ -101,12 +113,16 @@ void CheckScene(const std::string& level) {
     }
 }
 
-void CheckHazards(const std::string& path, const scour::LevelScript& script, const engine::GameObject& env);
+using Report = std::vector<nlohmann::json>;
+
+void CheckHazards(const std::string& path, const std::string& level, const scour::LevelScript& script,
+                  const engine::GameObject& env, Report* report);
 void CheckReach(const std::string& where, const scour::LevelScript& script, const engine::GameObject& go);
 void CheckPlacements(const std::string& path, const std::string& level, const scour::LevelScript& script,
                      const engine::GameObject& env);
 
-void CheckEnvironment(const std::string& level, const scour::LevelScript& script) {
+void CheckEnvironment(const std::string& level, const scour::LevelScript& script,
+                      const std::vector<HudControl>& controls, Report* report) {
     const std::string path = "Prefab/Enviroment/" + level;
     engine::GameObject* env = engine::TemplateStore::Get().Load(path);
     if (!env) {
@@ -139,16 +155,21 @@ void CheckEnvironment(const std::string& level, const scour::LevelScript& script
     engine::Log::AddListener(&misplaced);
     CheckGeometry(path, level, *env);
     engine::Log::RemoveListener(&misplaced);
-    CheckHazards(path, script, *env);
+    CheckHazards(path, level, script, *env, report);
+    std::vector<std::string> outOfReach;  // pieces starting off the mop's floor
     env->VisitHierarchy(true, [&](const engine::GameObject& go) {
         if (!go.CompareTag("Fly") && !go.CompareTag("Obstacle") && !go.CompareTag("Target")) return true;
         const std::string where = path + ": " + go.Name();
         for (const std::string& line : misplaced.lines)
             if (line.rfind(where + ":", 0) == 0) return true;
+        engine::LogCapture reach;
         CheckReach(where, script, go);
+        if (reach.Count(engine::LogLevel::Error) > 0) outOfReach.push_back(where + ":");
         return true;
     });
+    outOfReach.insert(outOfReach.end(), misplaced.lines.begin(), misplaced.lines.end());
     CheckPlacements(path, level, script, *env);
+    CheckScreen(path, level, script, *env, controls, outOfReach, report);
 }
 
 bool OnRayLayer(int layer) {
@@ -168,8 +189,8 @@ void CheckPicture(const std::string& where, const std::string& name) {
 // The most of a stain's non-transparent pixels one press of the sponge may change.
 constexpr float MAX_STROKE_SHARE = 0.15f;
 
-void CheckStain(const std::string& where, const engine::GameObject& go,
-                std::vector<const engine::Texture2D*>& textures) {
+void CheckStain(const std::string& where, const std::string& level, const engine::GameObject& go,
+                std::vector<const engine::Texture2D*>& textures, Report* report) {
     if (engine::TagsAndLayers::LayerToName(go.Layer()) != go.Tag())
         engine::Log::Error(where + ": a stain must be on the layer named like its tag, " + go.Tag());
     if (!go.GetComponent<engine::MeshCollider>())
@@ -207,6 +228,9 @@ void CheckStain(const std::string& where, const engine::GameObject& go,
                                                shown, frame));
     // A stain takes several strokes: one press of the brush changes at most 15% of what can be wiped.
     const float stroke = scour::TextureWiper::StrokeShare(*tex);
+    if (report)
+        report->push_back({{"level", level}, {"kind", "stroke"}, {"name", go.Name()},
+                           {"share", std::round(stroke * 10000.0f) / 10000.0f}});
     if (stroke > MAX_STROKE_SHARE)
         engine::Log::Error(where + fmt::format(": one stroke of the {} px brush wipes {:.2f} of its texture ({}x{}), "
                                                "more than the stroke share {:.2f}",
@@ -267,14 +291,15 @@ void CheckReach(const std::string& where, const scour::LevelScript& script, cons
 
 // The room holds exactly the stains, flies and rubbish its script's jobs clean (the shovel fills on exact
 // counts); the dead flies are swept as rubbish too.
-void CheckHazards(const std::string& path, const scour::LevelScript& script, const engine::GameObject& env) {
+void CheckHazards(const std::string& path, const std::string& level, const scour::LevelScript& script,
+                  const engine::GameObject& env, Report* report) {
     int stains = 0, flies = 0, pieces = 0;
     std::vector<const engine::Texture2D*> textures;
     env.VisitHierarchy(true, [&](const engine::GameObject& go) {
         const std::string where = path + ": " + go.Name();
         if (go.CompareTag("Blood") || go.CompareTag("GroundBlood")) {
             ++stains;
-            CheckStain(where, go, textures);
+            CheckStain(where, level, go, textures, report);
         } else if (go.CompareTag("Fly")) {
             ++flies;
             CheckFly(where, go);
@@ -400,10 +425,20 @@ void CheckTools() {
 
 int RunCheckLevelCommand(const std::vector<std::string>& args) {
     std::vector<int> levels;
-    for (const std::string& a : args) {
+    std::optional<std::string> reportFile;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             std::cout << HELP;
             return 0;
+        }
+        if (a == "--report") {
+            if (i + 1 >= args.size()) {
+                std::cerr << "error: check-level: --report needs a file name (see scour check-level --help)\n";
+                return 2;
+            }
+            reportFile = args[++i];
+            continue;
         }
         int n = 0;
         auto [p, ec] = std::from_chars(a.data(), a.data() + a.size(), n);
@@ -419,11 +454,15 @@ int RunCheckLevelCommand(const std::vector<std::string>& args) {
     engine::TagsAndLayers::Load(engine::Paths::AssetsDir());
     scour::RegisterGameComponents();
     bool clean = true;
+    std::vector<HudControl> controls;
     {
         engine::LogCapture errors;
         CheckTools();
+        CheckWorkPoints();
+        controls = HudControls();
         clean = errors.Count(engine::LogLevel::Error) == 0;
     }
+    Report report;
     for (int n : levels) {
         const std::string level = "Level_" + std::to_string(n);
         engine::LogCapture errors;
@@ -434,11 +473,20 @@ int RunCheckLevelCommand(const std::vector<std::string>& args) {
         else
             engine::Log::Error(file.string() + ": no script for level " + std::to_string(n));
         CheckScene(level);
-        CheckEnvironment(level, script.value_or(scour::LevelScript{}));
+        CheckEnvironment(level, script.value_or(scour::LevelScript{}), controls, reportFile ? &report : nullptr);
         if (errors.Count(engine::LogLevel::Error) == 0) {
             std::cout << level << ": ok\n";
         } else {
             clean = false;
+        }
+    }
+    if (reportFile) {
+        std::ofstream out(*reportFile, std::ios::trunc);
+        for (const nlohmann::json& line : report) out << line.dump() << '\n';
+        out.flush();
+        if (!out) {
+            std::cerr << "error: check-level: cannot write the report " << *reportFile << '\n';
+            return 1;
         }
     }
     return clean ? 0 : 1;

@@ -5,7 +5,10 @@
 #include <fstream>
 #include <algorithm>
 #include <cstring>
+#include <cmath>
 #include <functional>
+#include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <string>
@@ -222,6 +225,107 @@ TEST(CheckLevel, StainPicturesThatShowTheirQuadOrGoInOneStrokeAreReported) {
     }
 }
 
+// What a player sees and touches on the 720x1280 screen: a control over a stain the job works, a button
+// smaller than a finger, a tool held so that it works away from the finger, a tool without its working
+// point. Each is one kind of error line naming the level, the view, the object and the rule.
+TEST(CheckLevel, WhatCoversReachesOrMissesTheFingerIsReportedByLevelViewAndObject) {
+    struct Case {
+        const char* what;
+        const char* file;  // under the assets folder
+        std::function<void(json&)> breakIt;
+        const char* line;  // every error line starts so
+        bool one;          // and there is exactly one
+    } cases[] = {
+        {"the left-view button moved over the up view's wall stain", "ui/Win_BattleWindow.json",
+         [](json& hud) {
+             json& t = Child(hud, {"Root", "Zuo"})["transform"];
+             t["anchorMin"] = {0, 0}, t["anchorMax"] = {0, 0}, t["position"] = {340, 740, 0};
+         },
+         "error: Prefab/Enviroment/Level_1: Level_1, Up view: Wall: the HUD's \"Zuo\" covers it", true},
+        {"a down button of 60 x 60 px", "ui/Win_BattleWindow.json",
+         [](json& hud) { Child(hud, {"Root", "Xia"})["transform"]["sizeDelta"] = {60, 60}; },
+         "error: ui/Win_BattleWindow: Root/Xia is 60x60 px, smaller than a finger (88x88)", true},
+        {"the kettle held the default way in the up view", "levels/Level_1.json",
+         [](json& script) { script["placements"]["handedOver"]["kettle"]["Up"]["rotation"] = "default"; },
+         "error: Prefab/Enviroment/Level_1: Level_1, Up view: ", false},
+        {"a mop without its working point", "Prefab/Tool/saozhou.json",
+         [](json& mop) {
+             auto& kids = mop["children"];
+             kids.erase(std::remove_if(kids.begin(), kids.end(), [](const json& c) { return c["name"] == "WorkPoint"; }),
+                        kids.end());
+         },
+         "error: Prefab/Tool/saozhou: no child \"WorkPoint\"", true},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempFolder assets;
+        CopyAssets(assets.Path());
+        json doc = json::parse(testing_support::ReadAll(assets.Path() / c.file));
+        c.breakIt(doc);
+        assets.Write(c.file, doc.dump(2));
+        auto r = RunScour({"--log-format", "plain", "--assets", assets.Path().string(), "check-level", "1"});
+        EXPECT_EQ(r.exitCode, 1) << c.what << "\n" << r.err;
+        std::vector<std::string> errors;
+        for (const std::string& l : r.ErrLines())
+            if (l.rfind("error: ", 0) == 0) errors.push_back(l);
+        ASSERT_FALSE(errors.empty()) << c.what;
+        if (c.one) EXPECT_EQ(errors.size(), 1u) << c.what << "\n" << r.err;
+        for (const std::string& e : errors) EXPECT_EQ(e.rfind(c.line, 0), 0u) << c.what << "\n" << e;
+    }
+}
+
+// The report of the shipped levels: every hazard of every view has a pointer that reaches it with each of
+// its tools, on the screen and off every control; no hazard lies under a control; every stain takes
+// several strokes.
+TEST(CheckLevel, TheReportGivesEveryHazardAReachingPointerOffTheControls) {
+    testing_support::TempFolder out;
+    const auto file = out.Path() / "report.jsonl";
+    auto r = RunScour({"--log-format", "plain", "check-level", "--report", file.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+    auto box = [](const json& j) { return Box{j[0], j[1], j[2], j[3]}; };
+    std::map<std::string, std::vector<Box>> controls;            // by level and view
+    std::map<std::string, std::set<std::string>> reached;        // level/view/name -> tools
+    std::vector<std::pair<std::string, Box>> hazards;            // level/view/name
+    std::map<std::string, std::string> kindOf;                   // level/view/name -> "stain", ...
+    int strokes = 0;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const json j = json::parse(line);
+        const std::string key = j.value("level", "") + "/" + j.value("view", "") + "/" + j.value("name", "");
+        const std::string kind = j["kind"];
+        if (kind == "control") controls[j.value("level", "") + "/" + j.value("view", "")].push_back(box(j["rect"]));
+        if (kind == "hazard") hazards.emplace_back(key, box(j["rect"]));
+        if (kind == "stroke") {
+            ++strokes;
+            EXPECT_LE(j["share"].get<double>(), 0.15) << line;
+        }
+        if (kind == "reach") {
+            reached[key].insert(j["tool"].get<std::string>());
+            const double x = j["pointer"][0], y = j["pointer"][1];
+            EXPECT_TRUE(x >= 0 && x <= 720 && y >= 0 && y <= 1280) << line;
+            for (const Box& c : controls[j.value("level", "") + "/" + j.value("view", "")])
+                EXPECT_FALSE(x >= c.x0 && x <= c.x1 && y >= c.y0 && y <= c.y1) << "on a control: " << line;
+            const double wx = j["work"][0], wy = j["work"][1];
+            EXPECT_LE(std::hypot(wx - x, wy - y), 48.0) << line;
+        }
+    }
+    EXPECT_EQ(strokes, 12) << "one stroke line per stain of the three levels";
+    ASSERT_GE(hazards.size(), 20u);
+    for (const auto& [key, h] : hazards) {
+        EXPECT_FALSE(reached[key].empty()) << "no reach for " << key;
+        const std::string levelView = key.substr(0, key.rfind('/'));
+        for (const Box& c : controls[levelView])
+            EXPECT_FALSE(h.x0 < c.x1 && c.x0 < h.x1 && h.y0 < c.y1 && c.y0 < h.y1) << key << " under a control";
+    }
+    // A stain is soaked with the kettle and rubbed with the sponge; both must reach it.
+    EXPECT_EQ(reached["Level_1/Up/Wall"], (std::set<std::string>{"kettle", "sponge"}));
+    EXPECT_EQ(reached["Level_1/Left/fly"], (std::set<std::string>{"spray"}));
+    EXPECT_EQ(reached["Level_2/Down/Carton"], (std::set<std::string>{"mop"}));
+}
+
 // check-level --help says what is checked, where the files are and what the exit status means.
 TEST(CheckLevel, HelpSaysWhatIsCheckedAndTheExitStatus) {
     for (const char* flag : {"--help", "-h"}) {
@@ -229,9 +333,10 @@ TEST(CheckLevel, HelpSaysWhatIsCheckedAndTheExitStatus) {
         EXPECT_EQ(r.exitCode, 0) << flag;
         EXPECT_EQ(r.err, "");
         for (const char* part :
-             {"usage: scour check-level [N...]\n", "assets/scenes/Level_N.json",
+             {"usage: scour check-level [--report FILE] [N...]\n", "assets/scenes/Level_N.json",
               "assets/Prefab/Enviroment/Level_N.json", "--assets", "view cameras", "no scale of 0",
-              "meshes with area", "under\n    the floor", "\"Level_N: ok\"", "Exit status: 0 when every level is ok; 1",
+              "meshes with area", "under\n    the floor", "no control of the HUD over a hazard", "at most 48 px from the finger",
+              "--report FILE writes one JSON object a line", "\"Level_N: ok\"", "Exit status: 0 when every level is ok; 1",
               "2 for a bad\ncommand line"})
             EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
     }
