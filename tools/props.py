@@ -21,12 +21,13 @@ It writes
     assets/textures/Sponge/<pattern>.png the patterns the shop's sponge looks print on its body
                                          (the look table, assets/refdata/look.txt, names them)
 
-Each tool is modelled in the axes the game holds it in, so that it reads right in the hand: the game
-turns the watering can to (-120, -170, 70) (its spout, local +X, then points ahead and down), the spray
-can to (-44, 7, -10.3) (its body, local +Z, then stands up on the screen and its nozzle, local -Y, points
-into the room), the mop to (-105, 0, 0) (its handle, local +Z, then stands up) and the dustpan to
-(-90, 0, 0) (its pan, the local XY plane, then lies on the floor with its mouth, local -Y, away from the
-player and its handle towards them).
+Each tool is modelled so that its working point (the child "WorkPoint": the water, the sponge's face,
+the mist, the mop's head, the dustpan's lip) lands under the finger. The game moves a tool's pivot to
+the pointer's point at the tool's depth: the sponge's and the dustpan's pivots are their working points
+(they follow the surface under the finger; the dustpan's lip is 0.15 in front of its pivot), the watering can's rose and the spray's nozzle are their
+pivots with the water and the mist leaving along -Z, and the mop's head lies 0.5 along -Z of its pivot.
+The level scripts turn each tool per view so that its -Z runs along the finger's ray and its +Y to the
+screen's up (scour check-level measures it and says the turn that would put a working point right).
 """
 
 import argparse
@@ -82,6 +83,12 @@ def particles(colour):
             "endColor": vec(tuple(colour[:3]) + (0.0,))}
 
 
+def work_point(position):
+    """The point where the tool works (its water, face, mist, head or lip): scour check-level puts it under
+    the finger."""
+    return {"name": "WorkPoint", "transform": {"position": vec(position)}}
+
+
 def box_collider(centre, size, trigger=False):
     c = {"type": "BoxCollider", "center": vec(centre), "size": vec(size)}
     if trigger:
@@ -97,43 +104,45 @@ CAN_GREEN = (0.18, 0.58, 0.36)
 CAN_DARK = (0.12, 0.40, 0.26)
 ROSE = (0.78, 0.80, 0.82)
 
-SPOUT_BASE = (0.12, 0.0, 0.0)
-SPOUT_TIP = (0.34, 0.0, 0.13)
-# The water reaches this far beyond the rose, in the can's axes: about 0.85 m ahead along the spout
-# (local +X) and a wide sheet across (local Z), so that from the kettle's reach (z <= 12.808 on level 1)
-# it wets the wall at z = 13.23 and the ledge behind it.
-WATER_CENTRE = (0.45, 0.0, 0.0)
-WATER_SIZE = (0.9, 0.3, 0.5)
+# The watering can in the axes the level scripts hold it in: the rose is the pivot, which follows the
+# finger, and the water leaves it along -Z, the finger's ray into the room (the scripts turn the can so);
+# the can's up is +Y and its body sits above and behind the rose (+Z, towards the player).
+WATER_LENGTH = 1.2
+WATER_CENTRE = (0.0, 0.0, -WATER_LENGTH / 2)
+WATER_SIZE = (0.4, 0.4, WATER_LENGTH)
+CAN_AT = (0.0, 0.17, 0.3)
+
+
+def at(offset, base=CAN_AT):
+    return tuple(b + o for b, o in zip(base, offset))
 
 
 def kettle():
-    spout_rel = tuple(t - b for t, b in zip(SPOUT_TIP, SPOUT_BASE))
     spray = {
         "name": "Spray",
         "layer": "Water",  # the stains' layers meet only tools, never the room's loose things
-        "transform": {"position": vec(spout_rel)},
         "components": [box_collider(WATER_CENTRE, WATER_SIZE, trigger=True)],
-        "children": [prim("Rose", "Cylinder", (0.0, 0.0, 0.0), (0.1, 0.015, 0.1), ROSE, (90.0, 90.0, 0.0)),
-                     # The water, shown while the can is out: the drops leave along +X, the spout's way.
-                     {"name": "Drops", "transform": {"rotation": [0.0, 90.0, 0.0]},
-                      "components": [particles((0.55, 0.78, 1.0, 0.9))]}],
+        "children": [prim("Rose", "Cylinder", (0.0, 0.0, 0.0), (0.1, 0.015, 0.1), ROSE, (90.0, 0.0, 0.0)),
+                     # The water, shown while the can is out: the drops leave along -Z, the spout's way.
+                     {"name": "Drops", "transform": {"rotation": [0.0, 180.0, 0.0]},
+                      "components": [particles((0.55, 0.78, 1.0, 0.9))]},
+                     work_point(WATER_CENTRE)],
     }
     spout = {
         "name": "Spout",
-        "transform": {"position": vec(SPOUT_BASE)},
-        "children": [spray, rod("Pipe", (-0.02, 0.0, -0.01), spout_rel, 0.045, CAN_GREEN)],
+        "children": [spray, rod("Pipe", at((0.0, -0.07, -0.08)), (0.0, 0.0, 0.01), 0.045, CAN_GREEN)],
     }
     return {
         "name": "penhu",
         "layer": "Water",
-        "components": [body(), box_collider((0.0, 0.0, 0.02), (0.24, 0.24, 0.24))],
+        "components": [body(), box_collider(CAN_AT, (0.24, 0.24, 0.24))],
         "children": [
             spout,
-            prim("Body", "Cylinder", (0.0, 0.0, 0.0), (0.24, 0.11, 0.24), CAN_GREEN, (90.0, 0.0, 0.0)),
-            prim("Lid", "Cylinder", (0.0, 0.0, 0.112), (0.16, 0.008, 0.16), CAN_DARK, (90.0, 0.0, 0.0)),
-            prim("HandleBack", "Box", (-0.145, 0.0, 0.06), (0.028, 0.03, 0.2), CAN_DARK),
-            prim("HandleTop", "Box", (-0.075, 0.0, 0.16), (0.17, 0.03, 0.028), CAN_DARK),
-            prim("HandlePost", "Box", (0.0, 0.0, 0.135), (0.028, 0.03, 0.05), CAN_DARK),
+            prim("Body", "Cylinder", CAN_AT, (0.24, 0.11, 0.24), CAN_GREEN),
+            prim("Lid", "Cylinder", at((0.0, 0.112, 0.0)), (0.16, 0.008, 0.16), CAN_DARK),
+            prim("HandleBack", "Box", at((0.0, 0.06, 0.145)), (0.03, 0.2, 0.028), CAN_DARK),
+            prim("HandleTop", "Box", at((0.0, 0.16, 0.075)), (0.03, 0.028, 0.17), CAN_DARK),
+            prim("HandlePost", "Box", at((0.0, 0.135, 0.0)), (0.03, 0.05, 0.028), CAN_DARK),
         ],
     }
 
@@ -164,6 +173,7 @@ def sponge():
         "children": [
             prim("Soft", "Box", (0.0, 0.022, 0.0), (0.15, 0.044, 0.1), SPONGE_YELLOW),
             prim("Scourer", "Box", (0.0, 0.052, 0.0), (0.15, 0.016, 0.1), SPONGE_GREEN),
+            work_point((0.0, 0.0, 0.0)),
         ],
     }
 
@@ -171,31 +181,32 @@ def sponge():
 SPRAY_RED = (0.85, 0.18, 0.12)
 SPRAY_YELLOW = (0.98, 0.86, 0.20)
 SPRAY_CAP = (0.95, 0.95, 0.93)
-# The mist: from the nozzle (local -Y) 2 m into the room, 0.45 m across, so it reaches flies on the
-# floor from the height the can is held at.
-NOZZLE = (0.0, -0.035, 0.17)
-MIST_CENTRE = (0.0, -1.05, 0.17)
-MIST_SIZE = (0.45, 2.0, 0.45)
+# The spray can: its nozzle is the pivot and the mist leaves it along -Z, the finger's ray, 2 m into the
+# room and 0.45 m across; the can stands below the nozzle (+Y up).
+MIST_LENGTH = 2.0
+MIST_CENTRE = (0.0, 0.0, -MIST_LENGTH / 2)
+MIST_SIZE = (0.45, 0.45, MIST_LENGTH)
+SPRAY_AT = (0.0, -0.16, 0.03)
 
 
 def insecticide():
     return {
         "name": "Shachongji",
-        "components": [body(0.4), box_collider((0.0, 0.0, 0.0), (0.08, 0.08, 0.3)),
+        "components": [body(0.4), box_collider(SPRAY_AT, (0.08, 0.3, 0.08)),
                        box_collider(MIST_CENTRE, MIST_SIZE, trigger=True)],
         "children": [
-            prim("Can", "Cylinder", (0.0, 0.0, 0.0), (0.075, 0.12, 0.075), SPRAY_RED, (90.0, 0.0, 0.0)),
-            prim("Label", "Cylinder", (0.0, 0.0, -0.01), (0.078, 0.045, 0.078), SPRAY_YELLOW, (90.0, 0.0, 0.0)),
-            prim("Shoulder", "Sphere", (0.0, 0.0, 0.12), (0.075, 0.075, 0.05), SPRAY_RED),
-            prim("Cap", "Cylinder", (0.0, 0.0, 0.155), (0.03, 0.015, 0.03), SPRAY_CAP, (90.0, 0.0, 0.0)),
+            prim("Can", "Cylinder", SPRAY_AT, (0.075, 0.12, 0.075), SPRAY_RED),
+            prim("Label", "Cylinder", at((0.0, -0.01, 0.0), SPRAY_AT), (0.078, 0.045, 0.078), SPRAY_YELLOW),
+            prim("Shoulder", "Sphere", at((0.0, 0.12, 0.0), SPRAY_AT), (0.075, 0.05, 0.075), SPRAY_RED),
+            prim("Cap", "Cylinder", at((0.0, 0.147, 0.0), SPRAY_AT), (0.03, 0.015, 0.03), SPRAY_CAP),
             {
                 "name": "Nozzle",
-                "transform": {"position": vec(NOZZLE)},
-                "children": [prim("Tip", "Box", (0.0, 0.0, 0.0), (0.018, 0.03, 0.018), (0.2, 0.2, 0.2)),
-                             # The mist, shown while the can is out: it leaves along -Y, the nozzle's way.
-                             {"name": "Mist", "transform": {"rotation": [90.0, 0.0, 0.0]},
+                "children": [prim("Tip", "Box", (0.0, 0.0, 0.0), (0.018, 0.018, 0.04), (0.2, 0.2, 0.2)),
+                             # The mist, shown while the can is out: it leaves along -Z, the nozzle's way.
+                             {"name": "Mist", "transform": {"rotation": [0.0, 180.0, 0.0]},
                               "components": [particles((0.92, 0.95, 0.9, 0.7))]}],
             },
+            work_point(MIST_CENTRE),
         ],
     }
 
@@ -203,27 +214,31 @@ def insecticide():
 MOP_HANDLE = (0.62, 0.44, 0.26)
 MOP_HEAD = (0.25, 0.42, 0.70)
 MOP_STRANDS = (0.92, 0.92, 0.86)
-# In the mop's axes the handle runs along +Z; the game holds the pivot 0.5 above the floor and turns the
-# mop to (-105, 0, 0), which puts the head's underside at the floor.
-HEAD_Z = -0.47
+# The mop: its head lies 0.5 along -Z from the pivot, on the finger's ray (the scripts turn the mop so),
+# which the game holds 0.5 above the floor; the handle rises from the head up (+Y) and towards the
+# player (+Z). The head's collider runs the ray from the pivot to 0.5 past the head, so that it meets the
+# floor (or the raised top it works on) whether the view looks steeply down or slants.
+HEAD_AT = (0.0, 0.0, -0.5)
+HANDLE_WAY = (0.0, 0.8, 0.6)
+HANDLE_LENGTH = 1.25
 
 
 def mop():
+    top = at(tuple(HANDLE_LENGTH * v for v in HANDLE_WAY), HEAD_AT)
     return {
         "name": "saozhou",
         "layer": "Tool",
         "components": [
             body(),
-            # The head, reaching just below the floor so it catches small things; it pushes rubbish.
-            box_collider((0.0, 0.0, HEAD_Z - 0.01), (0.5, 0.12, 0.1)),
-            # The handle, for picking the mop up from the room.
-            box_collider((0.0, 0.0, 0.2), (0.07, 0.07, 1.2)),
+            # The head: it pushes rubbish, and the finger picks the mop up by it.
+            box_collider(HEAD_AT, (0.5, 0.14, 1.0)),
         ],
         "children": [
-            rod("Handle", (0.0, 0.0, HEAD_Z + 0.03), (0.0, 0.0, 0.8), 0.035, MOP_HANDLE),
-            prim("Head", "Box", (0.0, 0.0, HEAD_Z + 0.025), (0.44, 0.06, 0.03), MOP_HEAD),
-            prim("Strands", "Box", (0.0, 0.0, HEAD_Z - 0.015), (0.48, 0.1, 0.06), MOP_STRANDS),
-            prim("Grip", "Cylinder", (0.0, 0.0, 0.76), (0.045, 0.06, 0.045), MOP_HEAD, (90.0, 0.0, 0.0)),
+            rod("Handle", at((0.0, 0.03, 0.0), HEAD_AT), top, 0.035, MOP_HANDLE),
+            prim("Head", "Box", HEAD_AT, (0.44, 0.06, 0.06), MOP_HEAD),
+            prim("Strands", "Box", at((0.0, -0.06, 0.0), HEAD_AT), (0.48, 0.08, 0.08), MOP_STRANDS),
+            prim("Grip", "Cylinder", top, (0.045, 0.06, 0.045), MOP_HEAD),
+            work_point(HEAD_AT),
         ],
     }
 
@@ -265,6 +280,7 @@ def shovel():
             prim("SideLeft", "Box", (-PAN_W / 2, 0.0, 0.04), (0.02, PAN_D, 0.08), PAN),
             prim("SideRight", "Box", (PAN_W / 2, 0.0, 0.04), (0.02, PAN_D, 0.08), PAN),
             rod("Handle", handle_a, handle_b, 0.035, PAN_HANDLE),
+            work_point((0.0, -PAN_D / 2, 0.0)),
         ],
     }
 

@@ -467,8 +467,16 @@ void AutoPlayer::SweepRubbish(Transform& mop) {
         away = Vec3(away.x * std::cos(turn) - away.z * std::sin(turn), 0,
                     away.x * std::sin(turn) + away.z * std::cos(turn));
     const Vec3 head = ColliderCentre(mop, false).value_or(mop.Position());
+    // Where the head meets the floor the piece lies on: the head reaches along the view's ray, so that
+    // is where the ray through its middle comes down to the piece's height.
     Vec3 flatHead = head;
     flatHead.y = piece.y;
+    if (camera) {
+        const Vec3 eye = camera->GetTransform().Position();
+        const Vec3 ray = head - eye;
+        if (std::abs(ray.y) > 1e-3f && (piece.y - eye.y) / ray.y > 0.0f)
+            flatHead = eye + ray * ((piece.y - eye.y) / ray.y);
+    }
     const bool report =
         static_cast<int>(sweepFrames / 30) != static_cast<int>((sweepFrames + frameScale) / 30);
     sweepFrames += frameScale;

@@ -238,8 +238,10 @@ TEST_F(PlayerMgrTest, ARunStartsWithItsToolsHiddenAndIgnoresThePointerUntilTheSt
     EXPECT_TRUE(pm.isGetTool);
     EXPECT_FALSE(pm.insecticide->GetGameObject().ActiveSelf());
     ExpectNear(pm.insecticide->Position(), CameraPos("LeftCa") + ToolOffset(ToolSlot::Insecticide), "camera + offset");
-    ExpectNear(engine::QuatToEuler(pm.insecticide->Rotation()),
-               engine::QuatToEuler(engine::EulerToQuat(ToolDefaultRotation(ToolSlot::Insecticide))), "default rotation");
+    // Turned as the level's script turns it in the left view (its mist along the finger's ray).
+    EXPECT_NEAR(std::fabs(glm::dot(pm.insecticide->Rotation(), engine::EulerToQuat({-41.3f, -178.2f, -3.2f}))), 1.0f,
+                1e-4f)
+        << "the left view's turn";
 
     engine::Input::BeginFrame();
     engine::Input::PointerDown({360, 640});

@@ -105,22 +105,24 @@ TEST(ToolPlacementTest, ViewsAreTheFourCameraNamesAndEverythingElseIsOther) {
 }
 
 TEST(ToolPlacementTest, AutomaticSelectionRows) {
+    // The kettle, the spray and the mop are turned in each view their jobs use so that their water, mist
+    // or head runs along the finger's ray (scour check-level measures it).
     // clang-format off
     const Case cases[] = {
         // Kettle.
         {KETTLE, 3, "NormalCa", Rot::Fixed, {-120, -291, 70}, Pos::Fixed, {-15.754f, 1.33f, 12.122f}},
-        {KETTLE, 3, "LeftCa", Rot::Fixed, {-120, -294.79f, 70}, Pos::Fixed, {-17.899f, 0.561f, 10.356f}},
-        {KETTLE, 3, "UpCa", Rot::Fixed, {-145.5f, -267.8f, 79.5f}, Pos::Fixed, {-16.8f, 1.214f, 11.154f}},
-        {KETTLE, 3, "DownCa", Rot::Fixed, {-145.5f, -267.8f, 79.5f}, Pos::Fixed, {-16.8f, 1.214f, 11.154f}},
+        {KETTLE, 3, "LeftCa", Rot::Fixed, {-25.3f, -177, -1.2f}, Pos::Fixed, {-17.899f, 0.561f, 10.356f}},
+        {KETTLE, 3, "UpCa", Rot::Fixed, {-36.3f, -175.2f, -2.4f}, Pos::Fixed, {-16.8f, 1.214f, 11.154f}},
+        {KETTLE, 3, "DownCa", Rot::Fixed, {-46.5f, -177.2f, -2}, Pos::Fixed, {-16.8f, 1.214f, 11.154f}},
         {KETTLE, 3, OTHER_VIEW, Rot::Default, ZERO, Pos::Cam, ZERO},
-        {KETTLE, 2, "DownCa", Rot::Fixed, {-132, -82, 73}, Pos::Cam, {0, -0.5f, 0.1f}},
-        {KETTLE, 2, "LeftCa", Rot::Default, ZERO, Pos::Cam, {0.4f, 3, 0.6f}},
-        {KETTLE, 2, "UpCa", Rot::Fixed, {-120, -84, 70}, Pos::Cam, ZERO},
+        {KETTLE, 2, "DownCa", Rot::Fixed, {-45.4f, 168.1f, 7}, Pos::Cam, {0, -0.5f, 0.1f}},
+        {KETTLE, 2, "LeftCa", Rot::Fixed, {10.6f, -177.8f, 0.4f}, Pos::Cam, {0.4f, 3, 0.6f}},
+        {KETTLE, 2, "UpCa", Rot::Fixed, {-30.3f, 175.3f, 2.3f}, Pos::Cam, ZERO},
         {KETTLE, 2, "NormalCa", Rot::Default, ZERO, Pos::Cam, ZERO},
         {KETTLE, 2, OTHER_VIEW, Rot::Default, ZERO, Pos::Cam, ZERO},
-        {KETTLE, 1, "UpCa", Rot::Default, ZERO, Pos::Cam, {0, 1, 0}},
-        {KETTLE, 1, "DownCa", Rot::Fixed, {-161.1f, -174.7f, 77}, Pos::Unchanged, ZERO},
-        {KETTLE, 1, "LeftCa", Rot::Fixed, {-161.1f, -174.7f, 77}, Pos::Unchanged, ZERO},
+        {KETTLE, 1, "UpCa", Rot::Fixed, {-23, 175, 2}, Pos::Cam, {0, 1, 0}},
+        {KETTLE, 1, "DownCa", Rot::Fixed, {-53.5f, 176.7f, 2.4f}, Pos::Unchanged, ZERO},
+        {KETTLE, 1, "LeftCa", Rot::Fixed, {-43.1f, 169.9f, 4.6f}, Pos::Unchanged, ZERO},
         {KETTLE, 1, "NormalCa", Rot::Default, ZERO, Pos::Cam, ZERO},
         {KETTLE, 1, OTHER_VIEW, Rot::Default, ZERO, Pos::Cam, ZERO},
         // Sponge.
@@ -149,18 +151,18 @@ TEST(ToolPlacementTest, AutomaticSelectionRows) {
         {INSEC, 2, "UpCa", Rot::Fixed, {-46, 65.5f, 14.5f}, Pos::Cam, ZERO},
         {INSEC, 2, "NormalCa", Rot::Unchanged, ZERO, Pos::Cam, ZERO},
         {INSEC, 2, OTHER_VIEW, Rot::Unchanged, ZERO, Pos::Cam, ZERO},
-        {INSEC, 1, "LeftCa", Rot::Default, ZERO, Pos::Cam, ZERO},
+        {INSEC, 1, "LeftCa", Rot::Fixed, {-41.3f, -178.2f, -3.2f}, Pos::Cam, ZERO},
         {INSEC, 1, "UpCa", Rot::Default, ZERO, Pos::Cam, ZERO},
         {INSEC, 1, OTHER_VIEW, Rot::Default, ZERO, Pos::Cam, ZERO},
         // Mop.
         {MOP, 3, "NormalCa", Rot::Fixed, {-105, -135.5f, 0}, Pos::Fixed, {-16.681f, 0.5f, 12.518f}},
-        {MOP, 3, "DownCa", Rot::Fixed, {-86.625f, 0, -90}, Pos::Fixed, {-15.552f, 1.333f, 11.733f}},
+        {MOP, 3, "DownCa", Rot::Fixed, {-30.9f, 177.3f, 2}, Pos::Fixed, {-15.552f, 1.333f, 11.733f}},
         {MOP, 3, "LeftCa", Rot::Default, ZERO, Pos::Cam, ZERO},
         {MOP, 3, OTHER_VIEW, Rot::Default, ZERO, Pos::Cam, ZERO},
         {MOP, 2, "NormalCa", Rot::Fixed, {-105, 70.5f, 0}, Pos::Cam, ZERO},
-        {MOP, 2, "DownCa", Rot::Fixed, {-105, 76.5f, 0}, Pos::Cam, ZERO},
+        {MOP, 2, "DownCa", Rot::Fixed, {-38.1f, -163.4f, -9.7f}, Pos::Cam, ZERO},
         {MOP, 2, "UpCa", Rot::Default, ZERO, Pos::Cam, ZERO},
-        {MOP, 1, "DownCa", Rot::Default, ZERO, Pos::Cam, ZERO},
+        {MOP, 1, "DownCa", Rot::Fixed, {-41.1f, -169.7f, -7.4f}, Pos::Cam, ZERO},
         {MOP, 1, OTHER_VIEW, Rot::Default, ZERO, Pos::Cam, ZERO},
     };
     // clang-format on
@@ -230,7 +232,7 @@ TEST(ToolPlacementTest, TheToolBarPlacesTheKettleInsecticideAndMopAsTheAutomatic
                     << SlotName(slot) << " level " << level << " view \"" << view << '"';
     // ... which is the table's, not a pass-through of some other table's rows.
     ExpectPlacement(BarPlacement(ToolSlot::Kettle, 2, "DownCa"),
-                    {ToolSlot::Kettle, 2, "DownCa", Rot::Fixed, {-132, -82, 73}, Pos::Cam, {0, -0.5f, 0.1f}});
+                    {ToolSlot::Kettle, 2, "DownCa", Rot::Fixed, {-45.4f, 168.1f, 7}, Pos::Cam, {0, -0.5f, 0.1f}});
 }
 
 TEST(ToolPlacementTest, TheShovelShownWithTheMop) {
@@ -275,16 +277,16 @@ TEST(ToolPlacementTest, TheKettleOnLevel2sLowerViewGoesBelowTheCameraWithItsOwnR
     const Vec3 camera(-24.0f, 3.0f, -8.0f);
     ApplyPlacement(AutoPlacement(ToolSlot::Kettle, 2, "DownCa"), ToolSlot::Kettle, kettle, camera);
     ExpectNear(kettle.Position(), camera + Vec3(-0.59f, -1.71f, 2.5f));
-    ExpectSameRotation(kettle.Rotation(), Vec3(-132, -82, 73));
+    ExpectSameRotation(kettle.Rotation(), Vec3(-45.4f, 168.1f, 7));
 }
 
-TEST(ToolPlacementTest, TheInsecticideOnLevel1sLeftViewGoesToTheCameraWithItsDefaultRotation) {
+TEST(ToolPlacementTest, TheInsecticideOnLevel1sLeftViewGoesToTheCameraWithTheViewsTurn) {
     test::TestWorld world;
     Transform& spray = MakeTool("Shachongji(Clone)", Vec3(0), Vec3(0));
     const Vec3 camera(-14.0f, 1.5f, 9.0f);
     ApplyPlacement(AutoPlacement(ToolSlot::Insecticide, 1, "LeftCa"), ToolSlot::Insecticide, spray, camera);
     ExpectNear(spray.Position(), camera + Vec3(0.002f, -0.828f, 1.646f));
-    ExpectSameRotation(spray.Rotation(), Vec3(-44, 7, -10.3f));
+    ExpectSameRotation(spray.Rotation(), Vec3(-41.3f, -178.2f, -3.2f));
 }
 
 TEST(ToolPlacementTest, AFixedPositionIgnoresTheCameraAndUnchangedPartsStayAsTheyWere) {
@@ -294,7 +296,7 @@ TEST(ToolPlacementTest, AFixedPositionIgnoresTheCameraAndUnchangedPartsStayAsThe
     Transform& kettle = MakeTool("penhu(Clone)", Vec3(1, 2, 3), Vec3(0, 45, 0));
     ApplyPlacement(AutoPlacement(ToolSlot::Kettle, 1, "DownCa"), ToolSlot::Kettle, kettle, camera);
     ExpectNear(kettle.Position(), Vec3(1, 2, 3));
-    ExpectSameRotation(kettle.Rotation(), Vec3(-161.1f, -174.7f, 77));
+    ExpectSameRotation(kettle.Rotation(), Vec3(-53.5f, 176.7f, 2.4f));
     // Fixed both.
     Transform& sponge = MakeTool("Sponge(Clone)", Vec3(1, 2, 3), Vec3(0, 45, 0));
     ApplyPlacement(BarPlacement(ToolSlot::Sponge, 2, "DownCa"), ToolSlot::Sponge, sponge, camera);
