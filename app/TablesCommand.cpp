@@ -87,7 +87,9 @@ ordered_json RecordJson(const scour::RefReward& r) {
             {"Exp", r.Exp},
             {"HazardScore", r.HazardScore},
             {"TimeBonus", r.TimeBonus},
-            {"TimePenalty", r.TimePenalty}};
+            {"TimePenalty", r.TimePenalty},
+            {"Star2", r.Star2},
+            {"Star3", r.Star3}};
 }
 ordered_json RecordJson(const scour::RefLook& r) {
     auto hex = [](const engine::Color& c) {

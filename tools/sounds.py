@@ -6,10 +6,12 @@ Run from the repository root:
     python3 tools/sounds.py            rewrite assets/Sound/*.wav
     python3 tools/sounds.py --check    exit 1 if a file on disk differs from what it would write
 
-Each sound is 22,050 Hz, mono, 16-bit PCM. The noise comes from a seeded generator, so the files are the
+Each effect is 22,050 Hz, mono, 16-bit PCM; the music is 11,025 Hz (it has nothing above 3 kHz, and the
+browser build downloads it: half the bytes). The noise comes from a seeded generator, so the files are the
 same on every run. Effects are short and quiet (peaks around a third of full scale) because the sponge's
-rub repeats while the player rubs; the music is a soft loop of four chords whose length is a whole number
-of samples per bar, so it loops without a click.
+rub repeats while the player rubs. The music is a 32-second loop: sixteen bars of a melody over the
+chords C, A minor, F and G with a bass and soft chords; every note ends inside the loop and the loop is a
+whole number of samples, so it loops without a click.
 
     water   the kettle's water reaching a stain: a soft pour (low-passed noise, swelling and fading)
     spray   the spray can's mist: a short hiss (high-passed noise)
@@ -18,7 +20,11 @@ of samples per bar, so it loops without a click.
     bin     rubbish landing in the bin: a low thunk with a click
     stain   a stain wiped clean: a bright two-note chime
     win     the level won: a rising major arpeggio with a shimmer
-    music   the quiet music loop
+    click   a button pressed: a short wooden tock
+    coin    one coin landing in the gold counter: a bright tick
+    star1   the result's first star: a sparkling chime (star2 and star3 the same, each a step higher)
+    title   the title's jingle: a short rising tune on a bell
+    music   the music loop
 """
 
 import argparse
@@ -142,25 +148,131 @@ def win():
     return chime([523.25, 659.25, 783.99, 1046.5, 1318.5], 1.6, 3.0, 0.35, stagger=0.12)
 
 
-def music():
-    """Four soft chords, two seconds each, as slow sine pads; the loop ends where it began."""
-    bar = 2 * RATE
-    chords = [[220.0, 277.18, 329.63], [196.0, 246.94, 293.66], [174.61, 220.0, 261.63], [196.0, 246.94, 329.63]]
+def click():
+    """A short wooden tock: a sine that drops from 900 to 500 Hz in 50 ms, with a touch of click."""
+    n = int(0.06 * RATE)
+    tick = low_pass(noise(n, 5), 0.6)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        phase += (500 + 400 * math.exp(-t * 60)) / RATE
+        out.append(math.sin(2 * math.pi * phase) * math.exp(-t * 70) + tick[i] * math.exp(-t * 400) * 0.5)
+    return normalise(out, 0.3)
+
+
+def coin():
+    """A bright tick: two high partials (B6 and E7) with a fast decay."""
+    n = int(0.12 * RATE)
     out = []
-    for k, chord in enumerate(chords):
-        for i in range(bar):
-            t = i / RATE
-            # A gentle swell inside each bar, never reaching zero, so the chords blend.
-            env = 0.55 + 0.45 * math.sin(math.pi * i / bar)
-            v = sum(math.sin(2 * math.pi * f * (k * bar + i) / RATE) for f in chord) / len(chord)
-            out.append(v * env)
-    # A soft fade at both ends of the loop so the seam is silent-free but without a click.
-    fade = int(0.05 * RATE)
+    for i in range(n):
+        t = i / RATE
+        v = math.sin(2 * math.pi * 1975.5 * t) + 0.6 * math.sin(2 * math.pi * 2637.0 * t)
+        out.append(v * math.exp(-t * 35) * min(1.0, t * 2000))
+    return normalise(out, 0.22)
+
+
+def star(step):
+    """A sparkling chime: a bell on the step's note with its fifth and octave, and a shimmer of ticks."""
+    root = [1046.5, 1174.66, 1318.5][step]
+    out = chime([root, root * 1.5, root * 2], 0.7, 6.0, 1.0, stagger=0.03)
+    rng = random.Random(20 + step)
+    for _ in range(6):  # the sparkle: short high pings after the strike
+        start, f = int(rng.uniform(0.04, 0.3) * RATE), rng.uniform(2600, 3600)
+        for i in range(start, min(len(out), start + int(0.06 * RATE))):
+            t = (i - start) / RATE
+            out[i] += 0.25 * math.sin(2 * math.pi * f * t) * math.exp(-t * 60)
+    return normalise(out, 0.3)
+
+
+def title():
+    """The title's jingle: G4 C5 E5 G5, then a held C6, on a soft bell."""
+    notes = [(0.0, 392.0, 0.3), (0.15, 523.25, 0.3), (0.3, 659.25, 0.3), (0.45, 783.99, 0.4), (0.6, 1046.5, 1.0)]
+    n = int(1.7 * RATE)
+    out = [0.0] * n
+    for start, f, length in notes:
+        bell(out, start, f, length, 1.0, RATE)
+    return normalise(out, 0.3)
+
+
+def bell(out, start, freq, length, volume, rate):
+    """Adds a soft bell note (a sine, a quiet octave and a hint of the third harmonic) to out."""
+    s0 = int(start * rate)
+    n = min(len(out) - s0, int(length * rate))
+    w1, w2, w3 = (2 * math.pi * freq * k / rate for k in (1, 2, 3))
+    decay = 4.0 / length
+    for i in range(n):
+        t = i / rate
+        env = math.exp(-t * decay) * min(1.0, t * 300) * min(1.0, (n - i) / (0.01 * rate))
+        out[s0 + i] += volume * env * (math.sin(w1 * i) + 0.25 * math.sin(w2 * i) + 0.08 * math.sin(w3 * i))
+
+
+MUSIC_RATE = 11025
+BEAT = 0.5  # seconds: 120 beats a minute, four beats a bar, two seconds a bar
+
+# Note names to frequencies (equal temperament, A4 = 440 Hz).
+_SEMITONES = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
+
+
+def note(name):
+    letter, octave = name[0], int(name[-1])
+    shift = 1 if "#" in name else 0
+    return 440.0 * 2 ** ((_SEMITONES[letter] + shift + 12 * (octave - 4)) / 12)
+
+
+# The chords of each bar (four bars, played four times), as bass note and chord notes.
+CHORDS = [("C3", ["C4", "E4", "G4"]), ("A2", ["A3", "C4", "E4"]), ("F2", ["F3", "A3", "C4"]),
+          ("G2", ["G3", "B3", "D4"])]
+
+# The melody, bar by bar: (beat in the bar, note, length in beats). Sixteen bars in the form A A' B A''.
+MELODY = [
+    [(0, "E5", 1), (1, "G5", 1), (2, "C6", 1.5), (3.5, "B5", 0.5)],
+    [(0, "A5", 1), (1, "E5", 1), (2, "C5", 2)],
+    [(0, "F5", 1), (1, "A5", 1), (2, "C6", 1), (3, "A5", 1)],
+    [(0, "G5", 1.5), (1.5, "F5", 0.5), (2, "D5", 2)],
+    [(0, "E5", 1), (1, "G5", 1), (2, "C6", 1.5), (3.5, "D6", 0.5)],
+    [(0, "E6", 1), (1, "C6", 1), (2, "A5", 1), (3, "G5", 1)],
+    [(0, "F5", 0.5), (0.5, "G5", 0.5), (1, "A5", 1), (2, "G5", 1), (3, "F5", 1)],
+    [(0, "D5", 1), (1, "E5", 1), (2, "C5", 2)],
+    [(0, "G5", 0.5), (0.5, "A5", 0.5), (1, "G5", 1), (2, "E5", 1), (3, "C5", 1)],
+    [(0, "E5", 0.5), (0.5, "D5", 0.5), (1, "C5", 1), (2, "E5", 1), (3, "A5", 1)],
+    [(0, "A5", 1), (1, "C6", 1), (2, "A5", 1), (3, "F5", 1)],
+    [(0, "G5", 2), (2, "B5", 1), (3, "D6", 1)],
+    [(0, "C6", 1), (1, "G5", 1), (2, "E5", 1), (3, "G5", 1)],
+    [(0, "A5", 1.5), (1.5, "G5", 0.5), (2, "E5", 1), (3, "C5", 1)],
+    [(0, "F5", 1), (1, "E5", 1), (2, "D5", 1), (3, "A5", 1)],
+    [(0, "G5", 1), (1, "D5", 1), (2, "C5", 2)],
+]
+
+
+def music():
+    """Sixteen bars (32 s): the melody on a bell, a plucked bass on beats one and three, soft chords on
+    the off-beats, and a quiet tick of noise on each beat."""
+    rate = MUSIC_RATE
+    bar = 4 * BEAT
+    total = int(len(MELODY) * bar * rate)
+    out = [0.0] * total
+    hat = high_pass(noise(int(0.03 * rate), 9), 0.5)
+    for b, phrase in enumerate(MELODY):
+        t0 = b * bar
+        bass, chord = CHORDS[b % len(CHORDS)]
+        for beat, name, length in phrase:
+            bell(out, t0 + beat * BEAT, note(name), length * BEAT * 1.6, 0.55, rate)
+        for beat in (0, 2):
+            bell(out, t0 + beat * BEAT, note(bass), BEAT * 1.8, 0.5, rate)
+        for beat in (1, 2.5, 3):
+            for name in chord:
+                bell(out, t0 + beat * BEAT, note(name), BEAT * 0.9, 0.09, rate)
+        for beat in range(4):
+            s0 = int((t0 + beat * BEAT) * rate)
+            for i, h in enumerate(hat):
+                out[s0 + i] += h * 0.05 * (1 - i / len(hat))
+    # A note that rings past the end of the loop is cut there; a short fade at both ends hides the cut.
+    fade = int(0.01 * rate)
     for i in range(fade):
         w = i / fade
         out[i] *= w
         out[-1 - i] *= w
-    return normalise(out, 0.12)
+    return normalise(out, 0.2)
 
 
 SOUNDS = {
@@ -171,11 +283,20 @@ SOUNDS = {
     "bin": bin_thunk,
     "stain": stain,
     "win": win,
+    "click": click,
+    "coin": coin,
+    "star1": lambda: star(0),
+    "star2": lambda: star(1),
+    "star3": lambda: star(2),
+    "title": title,
     "music": music,
 }
 
+# Files at a rate of their own (the rest are at RATE).
+RATES = {"music": MUSIC_RATE}
 
-def encode(samples):
+
+def encode(samples, rate=RATE):
     frames = b"".join(struct.pack("<h", max(-32767, min(32767, int(round(s * 32767))))) for s in samples)
     import io
 
@@ -183,7 +304,7 @@ def encode(samples):
     with wave.open(buf, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
-        w.setframerate(RATE)
+        w.setframerate(rate)
         w.writeframes(frames)
     return buf.getvalue()
 
@@ -195,7 +316,7 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     differing = []
     for name, make in SOUNDS.items():
-        data = encode(make())
+        data = encode(make(), RATES.get(name, RATE))
         path = os.path.join(OUT, name + ".wav")
         old = open(path, "rb").read() if os.path.exists(path) else None
         if old != data:

@@ -4,6 +4,8 @@
 // nearest object above that graphic. So a button needs a raycast-target graphic (an Image) on its
 // object or below it. A button that is disabled, not interactable, or under a canvas group that is
 // not interactable takes no clicks.
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/ui/ClickEvent.h"
 
@@ -25,6 +27,11 @@ class Button : public Component {
 
     // The button that handles a pointer on `go`: the first enabled one on it or above it; null if none.
     static Button* HandlerFor(GameObject& go);
+
+    // One observer of every click that runs a button's listeners (a click sound), told before them;
+    // an empty one is none. Gives back the one before. Kept with the runtime.
+    using ClickObserver = std::function<void(Button&)>;
+    static ClickObserver SetClickObserver(ClickObserver observer);
 
   private:
     friend void RegisterEngineComponents();

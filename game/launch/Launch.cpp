@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
 #include "game/core/CoDelegator.h"
 #include "game/flow/GameStateMgr.h"
 #include "game/gameplay/PlayerMgr.h"
@@ -42,6 +43,8 @@ void Launch::Awake() {
     if (GetGameObject().IsDestroyed()) return;
     Util::AddMissingComponent<SoundMgr>(GetGameObject());
     if (GetGameObject().IsDestroyed()) return;
+    // Every button's press sounds (through the effect channel and its cool-down).
+    engine::Button::SetClickObserver([](engine::Button&) { SoundMgr::Instance().PlaySound(SoundMgr::CLICK); });
     engine::Screen::SetNeverSleep(true);
     engine::DontDestroyOnLoad(GetGameObject());
 }

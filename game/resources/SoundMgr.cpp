@@ -12,6 +12,10 @@ engine::AudioSource* SoundMgr::MakeChannel(const char* name) {
     return go->AddComponent<engine::AudioSource>();  // a new object: it has none yet
 }
 
+std::string SoundMgr::StarSound(int star) {
+    return "star" + std::to_string(star < 1 ? 1 : star > 3 ? 3 : star);
+}
+
 void SoundMgr::Start() {
     bgSource = MakeChannel("musicBg");
     bgSource->SetLoop(true);

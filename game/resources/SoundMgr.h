@@ -12,6 +12,13 @@ namespace scour {
 
 class SoundMgr : public SingletonBehaviour<SoundMgr> {
   public:
+    // The interface's effects (assets/Sound/<name>.wav, made by tools/sounds.py).
+    static constexpr const char* CLICK = "click";  // any button pressed (Launch hooks every button)
+    static constexpr const char* COIN = "coin";    // one coin landing in the result's gold counter
+    static constexpr const char* TITLE = "title";  // the title's jingle as it opens
+    // The result's stars, one to three: "star1" .. "star3".
+    static std::string StarSound(int star);
+
     void Start() override;
 
     void PlayMusic(const std::string& _name);

@@ -129,6 +129,31 @@ TEST_F(EventSystemTest, ButtonsThatAreNotInteractableOrTakingPartTakeNoClicks) {
     EXPECT_EQ(clicks, 1);
 }
 
+// The click observer (the game's click sound) hears each click that runs listeners, before them, and
+// no press that clicks nothing.
+TEST_F(EventSystemTest, TheClickObserverHearsEveryClickThatRunsItsListeners) {
+    GameObject* other = Box("Other", *canvas, {360, 300}, {200, 100});
+    other->AddComponent<Button>();
+    std::vector<std::string> heard;
+    btn->onClick.AddListener([&] { heard.push_back("listener"); });
+    Button::SetClickObserver([&](Button& b) {
+        heard.push_back(b.GetGameObject().Name() + " clicked, listeners so far " + std::to_string(clicks));
+    });
+    Tap(on);
+    Tap({360, 300});
+    Down(on);
+    Up(off);  // no click
+    btn->SetInteractable(false);
+    Tap(on);  // no click
+    Button::ClickObserver was = Button::SetClickObserver(nullptr);
+    EXPECT_TRUE(was) << "the one before comes back";
+    btn->SetInteractable(true);
+    Tap(on);  // no observer
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Start clicked, listeners so far 0", "listener",
+                                               "Other clicked, listeners so far 1", "listener"}));
+}
+
 TEST_F(EventSystemTest, AGraphicBelowTheButtonCarriesItsClick) {
     // The button's own image does not take the ray cast; its label does, and the click bubbles up.
     button->GetComponent<Image>()->SetRaycastTarget(false);

@@ -35,6 +35,7 @@
 #include "game/gameplay/StainWet.h"
 #include "game/level/LevelMgr.h"
 #include "game/resources/SoundMgr.h"
+#include "tests/support/EffectLog.h"
 #include "tests/support/TestWorld.h"
 
 namespace scour {
@@ -930,15 +931,7 @@ TEST_F(PlayerMgrTest, MissingToolTemplatesAreReportedAndTheRunGoesOn) {
     EXPECT_EQ(pm.currentRubbish, 0);
 }
 
-// Remembers the effects started, by clip name.
-class EffectLog : public engine::NullAudioDevice {
-  public:
-    int Play(const engine::AudioClip& clip, bool loop, float volume) override {
-        (loop ? music : effects).push_back(clip.Name());
-        return NullAudioDevice::Play(clip, loop, volume);
-    }
-    std::vector<std::string> effects, music;
-};
+using testing_support::EffectLog;
 
 TEST_F(PlayerMgrTest, EachMomentOfTheLevelHasItsSound) {
     auto device = std::make_unique<EffectLog>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <locale>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "game/core/CoDelegator.h"
 #include "game/resources/LocalSave.h"
 #include "game/resources/SoundMgr.h"
+#include "engine/ui/Button.h"
+#include "tests/support/EffectLog.h"
 #include "tests/support/TestWorld.h"
 
 namespace scour {
@@ -121,6 +124,30 @@ TEST_F(LaunchTest, MusicPlaysOnAFreshStore) {
     ASSERT_NE(SoundMgr::Instance().bgSource, nullptr);
     EXPECT_TRUE(SoundMgr::Instance().MusicOn());
     EXPECT_FLOAT_EQ(SoundMgr::Instance().bgSource->Volume(), 1.0f);
+}
+
+// After start-up every button's press plays the click, once per press however many listeners it has,
+// and a press that clicks nothing plays nothing.
+TEST_F(LaunchTest, EveryButtonPressPlaysTheClick) {
+    auto device = std::make_unique<testing_support::EffectLog>();
+    testing_support::EffectLog& log = *device;
+    engine::AudioDevice::Use(std::move(device));
+    world.CopyProjectAsset("Sound/click.wav");
+    ASSERT_NE(LoadStartup(), nullptr);
+    world.Step(2);
+    auto* button = GameObject::Create("Any")->AddComponent<engine::Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    button->onClick.AddListener([&] { ++clicks; });
+    EXPECT_TRUE(button->Click());
+    EXPECT_EQ(log.effects, std::vector<std::string>{"click"});
+    EXPECT_EQ(clicks, 2);
+    button->SetInteractable(false);
+    EXPECT_FALSE(button->Click());
+    world.Step(12);  // past the effect's cool-down
+    button->SetInteractable(true);
+    EXPECT_TRUE(button->Click());
+    EXPECT_EQ(log.effects, (std::vector<std::string>{"click", "click"}));
 }
 
 TEST_F(LaunchTest, ASecondLaunchDestroysItselfWithoutRunningTheStartUp) {

@@ -44,7 +44,7 @@ TEST_F(RefDataMgrTest, InitBasicLoadsTheShopSignTaskRewardAndLookTables) {
     assets.Write("refdata/sign.txt", "n\nDay\tRewardType\tRewardNum\n1\tCoin\t100\n2\tCoin\t150\n");
     assets.Write("refdata/task.txt", "n\nTaskId\tTaskType\tCondition\n1001\tBestScore\t500\n");
     assets.Write("refdata/reward.txt",
-                 "n\nLevel\tGold\tExp\tHazardScore\tTimeBonus\tTimePenalty\n1\t50\t60\t100\t600\t10\n");
+                 "n\nLevel\tGold\tExp\tHazardScore\tTimeBonus\tTimePenalty\tStar2\tStar3\n1\t50\t60\t100\t600\t10\t500\t900\n");
     assets.Write("refdata/look.txt",
                  "n\nItemId\tName\tSoft\tScourer\tPattern\n1\tOcean\t#4FC3F7\t1565c0\tWaves\n");
     LogCapture capture;
@@ -88,7 +88,7 @@ TEST_F(RefDataMgrTest, TheShippedTablesLoadWithoutAnError) {
 TEST_F(RefDataMgrTest, MissingShopAssetEndsWithACountOfZero) {
     assets.Write("refdata/sign.txt", "n\nDay\tRewardType\tRewardNum\n1\tCoin\t100\n");
     assets.Write("refdata/reward.txt",
-                 "n\nLevel\tGold\tExp\tHazardScore\tTimeBonus\tTimePenalty\n1\t50\t60\t100\t600\t10\n");
+                 "n\nLevel\tGold\tExp\tHazardScore\tTimeBonus\tTimePenalty\tStar2\tStar3\n1\t50\t60\t100\t600\t10\t500\t900\n");
     assets.Write("refdata/task.txt", "n\nTaskId\tTaskType\tCondition\n1001\tBestScore\t500\n");
     assets.Write("refdata/look.txt",
                  "n\nItemId\tName\tSoft\tScourer\tPattern\n1\tOcean\t#4FC3F7\t#1565C0\t\n");

@@ -159,10 +159,10 @@ TEST(TablesCommandTest, EachNumberCellReadAsZeroIsAWarningNamingTableRowAndColum
     testing_support::TempFolder folder;
     auto file = folder.Write("reward.txt",
                              "notes\n"
-                             "Level\tGold\tExp\tHazardScore\tTimeBonus\tTimePenalty\n"
-                             "1\t99999999999999999999\tx\t\t0\t-2147483648\n"
-                             "two\t50\t1.5\t-3000000000\t \t7\n"
-                             "3\t20\t5\t10\t2\t1\n");
+                             "Level\tGold\tExp\tHazardScore\tTimeBonus\tTimePenalty\tStar2\tStar3\n"
+                             "1\t99999999999999999999\tx\t\t0\t-2147483648\t1\t2\n"
+                             "two\t50\t1.5\t-3000000000\t \t7\t1\t2\n"
+                             "3\t20\t5\t10\t2\t1\t1\t2\n");
     CommandRun r = RunScour(folder, "tables --log-format plain --as reward " + Quote(file));
     EXPECT_EQ(r.status, 0) << "warnings do not fail the check: " << r.err;
     std::vector<std::string> warnings;
