@@ -22,6 +22,8 @@
 #include "game/core/EnumNames.h"
 #include "game/flow/GameStateMgr.h"
 #include "game/gameplay/PlayerMgr.h"
+#include "game/screens/GameOverWindow.h"
+#include "game/ui/WindowMgr.h"
 
 namespace scour {
 
@@ -124,6 +126,11 @@ bool AutoPlayer::Step() {
 // What to do next
 // ---------------------------------------------------------------------------------------------------
 
+bool AutoPlayer::ResultSettled() {
+    auto* result = dynamic_cast<GameOverWindow*>(WindowMgr::Instance().GetWindow("GameOverWindow"));
+    return !result || !result->show || result->show->SettledFor() > BUTTON_PAUSE;
+}
+
 void AutoPlayer::Plan() {
     const GameState state = GameStateMgr::Instance().curState;
     if (state != lastState) {
@@ -158,7 +165,8 @@ void AutoPlayer::Plan() {
             break;
         case GameState::GameOver:
             Release();
-            if (settled && engine::EventSystem::LocateElement("btnNext")) {
+            // As a player would, it watches the result's show (score, stars, coins) and a moment more.
+            if (settled && ResultSettled() && engine::EventSystem::LocateElement("btnNext")) {
                 ClickUi("btnNext", "the next button");
                 pressedNext = true;
             } else {

@@ -49,6 +49,8 @@ class AutoPlayer {
     };
 
     void Plan();
+    // The result's show has stood still for a moment (or there is none to watch).
+    static bool ResultSettled();
     void PlanBattle();
     void Click(const engine::Vec2& at);
     void ClickUi(const char* name, const char* what);

@@ -11,6 +11,8 @@
 #include "game/meta/CurrencyMgr.h"
 #include "game/meta/LevelReward.h"
 #include "game/meta/ScoreMgr.h"
+#include "game/tables/RefReward.h"
+#include "game/ui/Util.h"
 
 namespace scour {
 
@@ -37,6 +39,10 @@ void GameOverWindow::InitCtrl() {
     txtBonus = text("win/txtBonus");
     txtEarned = text("win/txtEarned");
     txtNext = text("win/btnNext/Label");
+    if (win) {
+        show = Util::AddMissingComponent<ResultShow>(win->GetGameObject());
+        show->Bind(*win, txtScore.Get(), txtGold.Get(), root->Find("win/txtEarned"));
+    }
 }
 
 void GameOverWindow::InitMsg() {
@@ -77,8 +83,12 @@ void GameOverWindow::ShowWin() {
                          std::to_string(ScoreMgr::LevelBestScore(level)));
     if (txtEarned) txtEarned->SetText("+" + std::to_string(shown.gold) + " gold");
     if (txtNext) txtNext->SetText("NEXT: LEVEL " + std::to_string(NextLevel(level)));
-    if (txtGold) {
-        // From the balance before the win, at once, then counting up to the new one.
+    const RefReward* row = RefReward::Find(level);
+    const int stars = paid && row ? row->StarsFor(shown.score) : 1;
+    if (show) {
+        // The score counted up, the stars one by one, the coins flying into the balance as it counts up.
+        show->Play(stars, shown.score, goldBefore, CurrencyMgr::Instance().Gold(), shown.gold);
+    } else if (txtGold) {
         txtGold->skipAnim = true;
         txtGold->SetTarget(goldBefore);
         txtGold->SetTarget(CurrencyMgr::Instance().Gold());

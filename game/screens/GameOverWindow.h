@@ -6,12 +6,14 @@
 // bonus on a line of its own ("win/txtBonus"), the score ("win/txtScore"), the best score of this level
 // ("win/txtBest", "LEVEL 1 BEST 2675"), the gold earned ("win/txtEarned") and the balance counting up from what it was to
 // what it is now ("win/txtGold", an AnimText). The next button's label ("win/btnNext/Label") names the
-// level it goes to ("NEXT: LEVEL 2"; after the last level, 1 again).
+// level it goes to ("NEXT: LEVEL 2"; after the last level, 1 again). A win's score, stars, coins and
+// gold count are shown by the win panel's ResultShow (the stars from the reward table's Star2 and Star3).
 #include "engine/core/Transform.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/bus/MsgRegistration.h"
+#include "game/screens/ResultShow.h"
 #include "game/ui/AnimText.h"
 #include "game/ui/BaseWindowWrapper.h"
 
@@ -31,6 +33,7 @@ class GameOverWindow : public BaseWindowWrapper<GameOverWindow> {
     engine::Ref<engine::Text> txtBonus;
     engine::Ref<engine::Text> txtEarned;
     engine::Ref<engine::Text> txtNext;
+    engine::Ref<ResultShow> show;  // on the win panel
 
     void InitCtrl() override;
     void OnPreOpen() override {}

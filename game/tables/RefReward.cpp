@@ -52,9 +52,13 @@ int32_t RefReward::StarsFor(int32_t score) const {
     return 1;
 }
 
-const RefReward* RefReward::GetRef(int32_t level) {
+const RefReward* RefReward::Find(int32_t level) {
     auto it = cacheMap->find(level);
-    if (it != cacheMap->end()) return &it->second;
+    return it == cacheMap->end() ? nullptr : &it->second;
+}
+
+const RefReward* RefReward::GetRef(int32_t level) {
+    if (const RefReward* row = Find(level)) return row;
     engine::Log::Error(fmt::format("error RefReward key:{}", level));
     return nullptr;
 }

@@ -22,6 +22,8 @@ class RefReward : public RefBase {
 
     // The record of that level; null (with an error line) when there is none.
     static const RefReward* GetRef(int32_t level);
+    // The same without the error line (the win has said so already).
+    static const RefReward* Find(int32_t level);
 
     int32_t Level = 0;
     int32_t Gold = 0;

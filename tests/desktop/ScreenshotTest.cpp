@@ -138,13 +138,14 @@ TEST_F(Screenshot, TheTitlesShopSignInAndSettingsAndThePauseOpenOverTheGame) {
     }
 }
 
-// The built-in player wins level 1 while the script waits for the result and takes its picture: the
-// panel, the green NEXT, and the lines of what the level earned (light text and the gold's yellow)
-// inside the panel. desktop-shots/result-win.png is there to look at.
-TEST_F(Screenshot, TheResultWindowAfterAWinShowsWhatTheLevelEarned) {
+// The built-in player wins level 1 while the script waits for the result and takes its picture 1.5 s
+// in: the panel, the green NEXT, the lines of what the level earned (light text and the gold's yellow)
+// inside the panel, and the three stars a quick win earns above it (gold, where an unearned star is
+// grey). desktop-shots/result-win.png is there to look at.
+TEST_F(Screenshot, TheResultWindowAfterAWinShowsWhatTheLevelEarnedAndItsStars) {
     const auto shot = Shot("result-win.png");
     const auto script = folder.Write(
-        "result.txt", "wait-state GameOver 180\nwait-seconds 0.45\nscreenshot " + shot.string() + "\nquit\n");
+        "result.txt", "wait-state GameOver 180\nwait-seconds 1.5\nscreenshot " + shot.string() + "\nquit\n");
     auto args = Base();
     args.insert(args.end(), {"--autoplay", "--input", script.string()});
     auto r = RunScour(args);
@@ -167,6 +168,19 @@ TEST_F(Screenshot, TheResultWindowAfterAWinShowsWhatTheLevelEarned) {
         }
     EXPECT_GT(light, 3000) << "the score's lines";
     EXPECT_GT(yellow, 300) << "the gold earned";
+    // The stars: "Stars" 60 px above the panel's top edge (190 from the top), the middle one 10 px
+    // higher, the outer ones 150 px aside and 18 px lower. A quick win of level 1 is past Star3: each is
+    // mostly gold in the middle (confetti may cross it).
+    const int starX[] = {210, 360, 510}, starY[] = {148, 120, 148};
+    for (int i = 0; i < 3; ++i) {
+        int gold = 0;
+        for (int y = starY[i] - 10; y < starY[i] + 10; ++y)
+            for (int x = starX[i] - 10; x < starX[i] + 10; ++x) {
+                const auto c = p.At(x, y);
+                if (c[0] > 190 && c[1] > 140 && c[1] < 225 && c[2] < 90) ++gold;
+            }
+        EXPECT_GT(gold, 250) << "star " << i + 1 << " earned and shown, of 400 pixels";
+    }
 }
 
 // The shop with a locked look selected on a fresh store: its detail panel greys UNLOCK and says
