@@ -12,7 +12,6 @@ It writes
     assets/textures/UI/LogoSponge.png  a sponge with its green scouring pad, which bobs beside the logo
     assets/textures/UI/Star.png        the result's star: white with a dark rim, tinted by its image (gold
                                        for a star earned, grey for its empty place)
-    assets/textures/UI/FlyCoin.png     a gold coin, the ones that fly into the result's gold counter
 
 The letters are strokes along centre lines (lines and arcs); each picture is a distance to those lines
 turned into soft-edged layers, so the edges are smooth at any size the UI draws them.
@@ -202,27 +201,11 @@ def star_picture(size=128):
     return c
 
 
-def coin_picture(size=64):
-    """A gold coin: a darker rim, a lighter face with a raised ring and a shine at its upper left."""
-    c = Layered(size, size)
-    cx = cy = size / 2
-    for y in range(size):
-        for x in range(size):
-            d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
-            c.cover(x, y, (0.55, 0.33, 0.05, 1.0), size * 0.47 - d + 0.5)
-            c.cover(x, y, (0.98, 0.72, 0.15, 1.0), size * 0.41 - d + 0.5)
-            c.cover(x, y, (0.8, 0.52, 0.08, 1.0), 1.2 - abs(d - size * 0.3))
-            c.cover(x, y, (1.0, 0.95, 0.7, 0.85),
-                    size * 0.1 - math.hypot(x + 0.5 - cx + size * 0.15, y + 0.5 - cy + size * 0.15) + 0.5)
-    return c
-
-
 def outputs():
     return {
         "assets/textures/UI/Logo.png": logo_picture().png(),
         "assets/textures/UI/LogoSponge.png": sponge_picture().png(),
         "assets/textures/UI/Star.png": star_picture().png(),
-        "assets/textures/UI/FlyCoin.png": coin_picture().png(),
     }
 
 

@@ -96,7 +96,10 @@ void ResultShow::Bind(engine::Transform& panel, engine::Text* scoreText, AnimTex
     coins = Copies(panel.Find("Coins/Coin"), MAX_COINS);
     confetti = Copies(panel.Find("Confetti/Piece"), CONFETTI);
     if (auto* from = AsRect(earned)) coinFrom = from->AnchoredPosition();
-    if (auto* to = AsRect(goldText ? &goldText->GetTransform() : nullptr)) coinTo = to->AnchoredPosition();
+    // Into the counter's coin, or the counter itself when it has none.
+    engine::Transform* counter = panel.Find("imgCoin");
+    if (!counter && goldText) counter = &goldText->GetTransform();
+    if (auto* to = AsRect(counter)) coinTo = to->AnchoredPosition();
     if (auto* at = AsRect(panel.Find("Stars"))) burstAt = at->AnchoredPosition();
     // Each copy's own path and colour, the same every show.
     std::minstd_rand rng(7);
@@ -106,7 +109,7 @@ void ResultShow::Bind(engine::Transform& panel, engine::Text* scoreText, AnimTex
     for (Piece& c : coins) {
         c.from = coinFrom + engine::Vec2(uniform(-40.0f, 40.0f), uniform(-8.0f, 8.0f));
         c.bend = coinFrom + engine::Vec2(uniform(-240.0f, 240.0f), uniform(120.0f, 200.0f));
-        c.to = coinTo + engine::Vec2(uniform(-20.0f, 20.0f), 0.0f);
+        c.to = coinTo + engine::Vec2(uniform(-4.0f, 4.0f), 0.0f);
         c.spin = uniform(8.0f, 14.0f);
         c.phase = uniform(0.0f, 6.28f);
     }

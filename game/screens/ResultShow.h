@@ -7,6 +7,7 @@
 // The parts are children of the win panel (ui/Win_GameOverWindow.json): "Stars/Star1".."Star3" (each an
 // empty star with a "Fill" that pops in), "Coins/Coin" and "Confetti/Piece" (inactive templates, copied
 // as many times as needed; positions are those of the panel's children anchored at its top centre).
+// The coins fly from the gold earned's text into the counter's coin ("imgCoin"; else the counter).
 // Where a part is missing that part of the show is left out. Times are game seconds from Play.
 #include <array>
 #include <cstdint>
