@@ -13,6 +13,7 @@
 #include "game/meta/CurrencyMgr.h"
 #include "game/meta/GradeMgr.h"
 #include "game/meta/SignMgr.h"
+#include "game/resources/SoundMgr.h"
 #include "game/screens/SettingWindow.h"
 #include "game/screens/ShopWindow.h"
 #include "game/screens/SignWindow.h"
@@ -46,6 +47,7 @@ void MainWindow::RefreshMeta() {
 void MainWindow::OnPreOpen() {
     SDKBundle::OnGameStarted(std::to_string(LevelMgr::Instance().Level()));
     Send::SendMsg(SendType::OnGameStart);
+    SoundMgr::Instance().PlaySound(SoundMgr::TITLE);
     RefreshMeta();
 }
 

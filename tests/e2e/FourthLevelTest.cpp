@@ -50,7 +50,7 @@ TEST(FourthLevel, ALevelAddedAsDataIsCheckedAndPlayedWithoutAChangeOfCode) {
     dir.Write("assets/Prefab/Enviroment/Level_4.json", room.dump(2));
     std::string rewards = ReadAll(assets / "refdata/reward.txt");
     if (!rewards.empty() && rewards.back() != '\n') rewards += "\n";
-    dir.Write("assets/refdata/reward.txt", rewards + "4\t150\t170\t150\t1000\t10\n");
+    dir.Write("assets/refdata/reward.txt", rewards + "4\t150\t170\t150\t1000\t10\t1500\t1800\n");
 
     auto check = RunScour({"--log-format", "plain", "--assets", assets.string(), "check-level"});
     EXPECT_EQ(check.exitCode, 0) << check.err;

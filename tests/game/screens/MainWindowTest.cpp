@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/ui/RectTransform.h"
 #include "game/meta/Clock.h"
 #include "game/meta/CurrencyMgr.h"
 #include "game/meta/GradeMgr.h"
 #include "game/meta/SignMgr.h"
 #include "game/resources/LocalSave.h"
+#include "game/resources/SoundMgr.h"
 #include "game/ui/WindowMgr.h"
+#include "tests/support/EffectLog.h"
 #include "tests/game/meta/MetaTestSupport.h"
 #include "tests/game/ui/UiScene.h"
 
@@ -46,6 +52,23 @@ TEST_F(MainWindowTest, TheTitleButtonsOpenTheShopTheSignInAndTheSettings) {
         EXPECT_TRUE(windows.IsOpen("MainWindow")) << "the title stays underneath";
         windows.CloseWindow(c.window);
     }
+}
+
+// The title's jingle plays each time the title opens (over each freshly loaded level).
+TEST_F(MainWindowTest, TheTitlePlaysItsJingleAsItOpens) {
+    auto device = std::make_unique<testing_support::EffectLog>();
+    testing_support::EffectLog& log = *device;
+    engine::AudioDevice::Use(std::move(device));
+    world.CopyProjectAsset("Sound/title.wav");
+    engine::GameObject::Create("Startup")->AddComponent<SoundMgr>();
+    world.Step();  // the sound player's channels
+    WindowMgr& windows = WindowMgr::Instance();
+    windows.OpenWindow<MainWindow>();
+    EXPECT_EQ(log.effects, std::vector<std::string>{"title"});
+    windows.CloseWindow("MainWindow");
+    world.Step(30);
+    windows.OpenWindow<MainWindow>();
+    EXPECT_EQ(log.effects, (std::vector<std::string>{"title", "title"}));
 }
 
 // The gold counter and the sign-in mark, with a store and a clock of the test's own.
