@@ -936,6 +936,7 @@ def fly_object(fly):
              "axisHeight": 0.022},
             {"type": "Animator", "defaultState": "Buzz",
              "states": [{"name": "Buzz", "length": 0.2, "loop": True}, {"name": "death1"}]},
+            {"type": "ContactShadow", "radius": 0.06, "strength": 0.5, "reach": 0.6},
             {"type": "SphereCollider", "center": [0.0, 0.03, 0.0], "radius": 0.03},
             {"type": "BoxCollider", "center": [0.0, 0.018, 0.0], "size": [0.05, 0.036, 0.08]},
             {"type": "Rigidbody", "mass": 0.02, "useGravity": True, "drag": 1.0, "angularDrag": 1.0},
@@ -1005,7 +1006,8 @@ def rubbish_object(piece):
         "tag": "Obstacle",
         "transform": {"position": vec(spot), "rotation": [0.0, turn, 0.0]},
         "components": [collider, {"type": "Rigidbody", "mass": mass, "useGravity": True, "drag": 0.5,
-                                  "angularDrag": 1.0}],
+                                  "angularDrag": 1.0},
+                       {"type": "ContactShadow", "radius": 0.11, "strength": 0.6, "reach": 0.8}],
         "children": looks,
     }
 

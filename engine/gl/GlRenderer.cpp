@@ -115,15 +115,15 @@ void main() {
 }
 )";
 
-// A soft disc, size x size pixels of white whose alpha falls off from the middle (a Gaussian-like bell,
-// zero at the edge so the quad's square never shows).
+// A soft disc, size x size pixels of white whose alpha falls off from the middle ((1 - r^2)^1.5, zero
+// at the edge so the quad's square never shows).
 std::vector<uint8_t> ShadowDisc(int size) {
     std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4, 255);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const float dx = (x + 0.5f) / size * 2.0f - 1.0f, dy = (y + 0.5f) / size * 2.0f - 1.0f;
             const float r2 = dx * dx + dy * dy;
-            const float a = r2 >= 1.0f ? 0.0f : (1.0f - r2) * (1.0f - r2) * std::exp(-1.5f * r2);
+            const float a = r2 >= 1.0f ? 0.0f : std::pow(1.0f - r2, 1.5f);
             px[(static_cast<size_t>(y) * size + x) * 4 + 3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
         }
     return px;

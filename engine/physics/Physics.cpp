@@ -1,10 +1,10 @@
 #include "engine/physics/Physics.h"
 
+#include <algorithm>
+
 #include "engine/base/RuntimeContext.h"
-#include "engine/log/Assert.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
+#include "engine/log/Assert.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/render/ContactShadow.h"
 #include "engine/render/RenderWorld.h"
@@ -41,24 +41,23 @@ static void FindShadowGrounds(physics_detail::PhysicsScene& scene) {
     for (ContactShadow* s : Ctx().renderWorld->ContactShadows()) {
         s->grounded = false;
         const Transform& self = s->GetTransform();
-        Vec3 origin = self.Position() + Vec3(0.0f, s->lift, 0.0f);
-        float left = s->reach + s->lift;
-        for (int tries = 0; tries < 4 && left > 0.0f; ++tries) {
-            RaycastHit hit;
-            if (!scene.Raycast(origin, Vec3(0.0f, -1.0f, 0.0f), left, Physics::DEFAULT_RAYCAST_LAYERS, hit))
-                break;
-            if (hit.transform && (hit.transform == &self || hit.transform->IsChildOf(self))) {
-                const float step = std::max(hit.distance, 0.0f) + 0.005f;  // on past its own collider
-                origin.y -= step;
-                left -= step;
-                continue;
+        Vec3 stand = self.TransformPoint(s->center);
+        if (s->fit) {
+            Vec3 lo, hi;
+            if (s->DrawnBounds(lo, hi)) {
+                stand = Vec3((lo.x + hi.x) * 0.5f, lo.y, (lo.z + hi.z) * 0.5f);
+                s->radius = std::clamp(0.5f * std::max(hi.x - lo.x, hi.z - lo.z), s->minRadius, s->maxRadius);
             }
-            s->grounded = true;
-            s->ground = hit.point;
-            s->groundNormal = hit.normal;
-            s->height = std::max(0.0f, self.Position().y - hit.point.y);
-            break;
         }
+        const Vec3 origin = stand + Vec3(0.0f, s->lift, 0.0f);
+        RaycastHit hit;
+        if (!scene.Raycast(origin, Vec3(0.0f, -1.0f, 0.0f), s->reach + s->lift, Physics::DEFAULT_RAYCAST_LAYERS,
+                           hit, &self))
+            continue;
+        s->grounded = true;
+        s->ground = hit.point;
+        s->groundNormal = hit.normal;
+        s->height = std::max(0.0f, stand.y - hit.point.y);
     }
 }
 

@@ -84,19 +84,25 @@ struct PairTest : btCollisionWorld::ContactResultCallback {
 
 // The nearest hit of a ray on a collider (never a trigger) of the mask, with the triangle it hit.
 struct RayTest : btCollisionWorld::ClosestRayResultCallback {
-    RayTest(const btVector3& from, const btVector3& to, uint32_t m)
-        : ClosestRayResultCallback(from, to), mask(m) {
+    RayTest(const btVector3& from, const btVector3& to, uint32_t m, const Transform* skip = nullptr)
+        : ClosestRayResultCallback(from, to), mask(m), ignore(skip) {
         // Bullet's default ray against a convex shape (subsimplex cast) stops up to about 1 cm short of a
         // box's face; the GJK cast hits the face itself.
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     uint32_t mask;
+    const Transform* ignore;
     int triangle = -1;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o =
             static_cast<Owner*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
         if (!o || o->kind == Owner::Ghost) return false;
         if (o->kind == Owner::Body && o->body->parts.empty()) return false;
+        if (ignore) {
+            // A body's parts all lie under its own object, so that object stands for all of them.
+            const Transform& t = o->kind == Owner::Body ? o->body->rb->GetTransform() : o->collider->collider->GetTransform();
+            if (&t == ignore || t.IsChildOf(*ignore)) return false;
+        }
         return ((mask >> o->layer) & 1u) != 0;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
@@ -780,7 +786,7 @@ void PhysicsScene::Deliver(const Event& ev) {
 // ---------------------------------------------------------------- ray casts
 
 bool PhysicsScene::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
-                           RaycastHit& hit) {
+                           RaycastHit& hit, const Transform* ignore) {
     hit = RaycastHit{};
     const float len = glm::length(direction);
     if (!(len > 1e-12f) || !(maxDistance > 0) || !std::isfinite(len)) return false;
@@ -789,7 +795,7 @@ bool PhysicsScene::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     const Vec3 dir = direction / len;
     const float dist = std::min(maxDistance, 1e7f);
     const btVector3 from = Bt(origin), to = Bt(origin + dir * dist);
-    RayTest test(from, to, layerMask);
+    RayTest test(from, to, layerMask, ignore);
     world->rayTest(from, to, test);
     if (!test.hasHit()) return false;
     auto* o = static_cast<Owner*>(test.m_collisionObject->getUserPointer());

@@ -106,8 +106,9 @@ class PhysicsScene {
     void Step(float dt, float share = 1.0f);
     void OnEvent(Component& c, ComponentEvent e);
     void FlushExits();
+    // `ignore`: the colliders of this transform and everything under it are passed through.
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
-                 RaycastHit& hit);
+                 RaycastHit& hit, const Transform* ignore = nullptr);
     Vec3 Gravity() const;
     void SetGravity(const Vec3& g);
 

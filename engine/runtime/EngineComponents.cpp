@@ -114,6 +114,10 @@ void RegisterEngineComponents() {
         .Field("strength", &ContactShadow::strength)
         .Field("reach", &ContactShadow::reach)
         .Field("lift", &ContactShadow::lift)
+        .Field("center", &ContactShadow::center)
+        .Field("fit", &ContactShadow::fit)
+        .Field("minRadius", &ContactShadow::minRadius)
+        .Field("maxRadius", &ContactShadow::maxRadius)
         .Check([](ContactShadow& c) { return c.Repair(); });
     ComponentRegistry::Register<Light>("Light")
         .Field("lightType", &Light::lightType)

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
@@ -81,6 +82,15 @@ void PlayerMgr::SpawnTools() {
     auto spawn = [](const char* name) -> engine::Transform* {
         engine::GameObject* go = InstantiateMgr::Instance().GetObject("Tool", name);
         if (!go) return nullptr;  // the loader has named the missing template
+        // A soft shadow on the surface under the tool, unless its template gives its own.
+        if (!go->GetComponent<engine::ContactShadow>()) {
+            auto* shadow = go->AddComponent<engine::ContactShadow>();
+            shadow->fit = true;
+            shadow->minRadius = 0.06f;
+            shadow->maxRadius = 0.16f;
+            shadow->strength = 0.45f;
+            shadow->reach = 1.6f;
+        }
         go->SetActive(false);
         return &go->GetTransform();
     };

@@ -20,6 +20,9 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/scene/SceneManager.h"
@@ -592,3 +595,55 @@ TEST_F(PhysicsTest, ScenesAndClonesDeclareTheirPhysicsAndTraceTheirContacts) {
 }
 
 }  // namespace
+
+// A contact shadow finds the surface straight below its object, passing over the object's own
+// colliders (and its children's), and is drawn there as a blended disc that pales and widens with height.
+TEST_F(PhysicsTest, AContactShadowLiesOnTheSurfaceBelowItsObjectAndPalesWithHeight) {
+    Floor();  // top at y = 0
+    GameObject* table = Make("Table", Vec3(3, 0.45f, 0));
+    Box(table, Vec3(1, 0.1f, 1));  // top at y = 0.5
+    struct Case {
+        const char* what;
+        Vec3 at;
+        bool grounded;
+        float groundY;
+    } cases[] = {
+        {"resting on the floor", Vec3(0, 0, 0), true, 0.0f},
+        {"held over the floor", Vec3(-2, 0.6f, 0), true, 0.0f},
+        {"over the table", Vec3(3, 0.7f, 0), true, 0.5f},
+        {"out of reach above the floor", Vec3(-4, 2.0f, 0), false, 0.0f},
+    };
+    std::vector<ContactShadow*> shadows;
+    for (const Case& c : cases) {
+        GameObject* piece = Make(c.what, c.at);
+        Box(piece, Vec3(0.2f, 0.2f, 0.2f));  // its own collider round its origin, which the ray passes
+        GameObject* handle = Make("Handle", c.at + Vec3(0, -0.03f, 0));
+        handle->GetTransform().SetParent(&piece->GetTransform(), true);
+        Box(handle, Vec3(0.05f, 0.05f, 0.05f));
+        auto* s = piece->AddComponent<ContactShadow>();
+        s->reach = 1.5f;
+        shadows.push_back(s);
+    }
+    Steps(2);
+    for (size_t i = 0; i < shadows.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(shadows[i]->grounded, cases[i].grounded);
+        if (!cases[i].grounded) continue;
+        EXPECT_NEAR(shadows[i]->ground.y, cases[i].groundY, 1e-3);
+        EXPECT_NEAR(shadows[i]->height, cases[i].at.y - cases[i].groundY, 1e-3);
+        EXPECT_NEAR(shadows[i]->groundNormal.y, 1.0f, 1e-3);
+    }
+
+    WorldFrame frame;
+    Make("Eye", Vec3(0, 3, -5))->AddComponent<Camera>();
+    frame.Build(RenderWorld::Get());
+    std::vector<const DrawItem*> blobs;
+    for (const DrawItem& d : frame.transparent)
+        if (d.blob) blobs.push_back(&d);
+    ASSERT_EQ(blobs.size(), 3u) << "one disc per grounded shadow";
+    // In the order the shadows joined: resting (darkest, smallest), held 0.6 over the floor, over the table.
+    EXPECT_GT(blobs[0]->color.a, blobs[1]->color.a);
+    EXPECT_LT(glm::length(Vec3(blobs[0]->model[0])), glm::length(Vec3(blobs[1]->model[0])));
+    EXPECT_NEAR(blobs[2]->model[3].y, 0.5f, 0.01f) << "on the table's top, just above it";
+    EXPECT_GT(blobs[2]->model[3].y, 0.5f);
+}
