@@ -1,8 +1,10 @@
 #include "game/screens/MainWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 
 #include "game/analytics/SDKBundle.h"
@@ -31,6 +33,29 @@ void MainWindow::InitCtrl() {
     imgSignMark = Util::GetChildControl<engine::GameObject>(&GetGameObject(), "Root/btnSign/imgMark");
     txtGrade = Util::GetChildControl<engine::Text>(&GetGameObject(), "Root/Grade/txtGrade");
     expFill = GetTransform().Find("Root/Grade/Bar/Fill");
+    logo = dynamic_cast<engine::RectTransform*>(GetTransform().Find("Root/Logo"));
+    logoSponge = dynamic_cast<engine::RectTransform*>(GetTransform().Find("Root/LogoSponge"));
+    if (logoSponge) spongeHome = logoSponge->AnchoredPosition();
+}
+
+void MainWindow::Update() {
+    if (!hasOpen) return;
+    idleTime += engine::Time::DeltaTime();
+    Idle(idleTime);
+}
+
+void MainWindow::Idle(float t) {
+    constexpr float TAU = 6.2831853f;
+    if (logo) {
+        const float s = 1.0f + BREATH * std::sin(TAU * t / BREATH_PERIOD);
+        logo->SetLocalScale(engine::Vec3(s, s, 1.0f));
+    }
+    if (logoSponge) {
+        // Up and down; a little wider and flatter at the bottom of the bob, taller at the top.
+        const float phase = std::sin(TAU * t / BOB_PERIOD);
+        logoSponge->SetAnchoredPosition(spongeHome + engine::Vec2(0.0f, BOB_HEIGHT * (1.0f + phase)));
+        logoSponge->SetLocalScale(engine::Vec3(1.0f - 0.03f * phase, 1.0f + 0.04f * phase, 1.0f));
+    }
 }
 
 void MainWindow::RefreshMeta() {
@@ -48,6 +73,8 @@ void MainWindow::OnPreOpen() {
     SDKBundle::OnGameStarted(std::to_string(LevelMgr::Instance().Level()));
     Send::SendMsg(SendType::OnGameStart);
     SoundMgr::Instance().PlaySound(SoundMgr::TITLE);
+    idleTime = 0.0f;
+    Idle(0.0f);
     RefreshMeta();
 }
 

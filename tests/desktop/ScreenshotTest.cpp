@@ -3,6 +3,7 @@
 // the build folder (desktop-shots/) to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +85,44 @@ TEST_F(Screenshot, TheTitleShowsTheStartButtonWhereItsLayoutPutsIt) {
     ASSERT_EQ(p.h, 1280);
     EXPECT_TRUE(Near(p.At(160, 1280 - 300), {51, 173, 92}, 8)) << "the start button";
     EXPECT_FALSE(Near(p.At(60, 1280 - 300), {51, 173, 92}, 8)) << "left of the button is the room";
+}
+
+// The title's logo: the painted word (tools/logo.py) over the room, yellow strokes in a navy rim in
+// "Root/Logo" (660 x 220, its centre 205 px below the top). And its idle animation: three pictures
+// 0.3 s apart find the bobbing sponge ("Root/LogoSponge", right of the subtitle) with the top of its
+// green pad at different heights. desktop-shots/title-logo-*.png are there to look at.
+TEST_F(Screenshot, TheTitleShowsTheLogoAndItsSpongeBobs) {
+    const auto a = Shot("title-logo-a.png"), b = Shot("title-logo-b.png"), c = Shot("title-logo-c.png");
+    const auto script = folder.Write("logo.txt", "wait-state Main\nwait 60\nscreenshot " + a.string() +
+                                                     "\nwait-seconds 0.3\nscreenshot " + b.string() +
+                                                     "\nwait-seconds 0.3\nscreenshot " + c.string() + "\nquit\n");
+    auto args = Base();
+    args.insert(args.end(), {"--input", script.string()});
+    auto r = RunScour(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const auto& l : r.ErrLines()) EXPECT_NE(l.rfind("error:", 0), 0u) << l;
+    const Picture p = LoadPng(a);
+    int yellow = 0, navy = 0;
+    for (int y = 95; y < 315; ++y)
+        for (int x = 30; x < 690; ++x) {
+            const auto px = p.At(x, y);
+            if (px[0] > 230 && px[1] > 150 && px[2] < 150) ++yellow;
+            if (px[0] < 50 && px[1] < 70 && px[2] > 70 && px[2] < 130) ++navy;
+        }
+    EXPECT_GT(yellow, 20000) << "the letters' fill";
+    EXPECT_GT(navy, 8000) << "their rim";
+    // The top row of the sponge's green pad in a column through its middle.
+    const auto padTop = [](const Picture& q) {
+        for (int y = 250; y < 480; ++y) {
+            const auto px = q.At(622, y);
+            if (px[1] > 130 && px[0] < 90 && px[2] < 110) return y;
+        }
+        return -1;
+    };
+    const int tops[] = {padTop(p), padTop(LoadPng(b)), padTop(LoadPng(c))};
+    for (int t : tops) EXPECT_GE(t, 0) << "the sponge is there";
+    EXPECT_GE(*std::max_element(std::begin(tops), std::end(tops)) - *std::min_element(std::begin(tops), std::end(tops)), 4)
+        << "it bobs: " << tops[0] << ", " << tops[1] << ", " << tops[2];
 }
 
 TEST_F(Screenshot, TheTitlesShopSignInAndSettingsAndThePauseOpenOverTheGame) {
