@@ -36,6 +36,7 @@ import argparse
 import json
 import math
 import os
+import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -66,18 +67,19 @@ OFFSETS = {
 
 
 def box(name, lo, hi, colour, layer="Default", mesh="Box", material=None, tile=None, collide=True,
-        rotation=None, shader=None, texture=None):
+        rotation=None, shader=None, texture=None, visible=True):
     """A part of the room given by its two opposite corners (min and max on each axis).
 
     material: a surface material of MATERIALS (its picture, repeated every `tile` metres, default the
     material's own); texture: a picture stretched once over a quad or each face instead. collide=False
-    makes a decoration with no collider (tools and rubbish pass through it). rotation turns the part
-    about its centre (Euler degrees; its box is then only roughly where it is, for the view checks)."""
+    makes a decoration with no collider (tools and rubbish pass through it); visible=False a collider
+    that is not drawn (where a drawn part was replaced by a finer one). rotation turns the part about
+    its centre (Euler degrees)."""
     centre = tuple((a + b) / 2 for a, b in zip(lo, hi))
     size = tuple(b - a for a, b in zip(lo, hi))
     return {"name": name, "mesh": mesh, "centre": centre, "size": size, "colour": colour, "layer": layer,
             "material": material, "tile": tile, "collide": collide, "rotation": rotation, "shader": shader,
-            "texture": texture}
+            "texture": texture, "visible": visible}
 
 
 def shell(lo, hi, floor, walls, ceiling=WHITE_CEILING, t=0.2, floor_material="Planks", wall_material="Paint",
@@ -115,6 +117,152 @@ def table_legs(name, x0, x1, z0, z1, top_y, colour, w=0.07, inset=0.06):
     return legs
 
 
+def deco(name, lo, hi, colour, **kw):
+    """A part that only shows: no collider, so tools and rubbish pass through it."""
+    return box(name, lo, hi, colour, collide=False, **kw)
+
+
+def centred(name, centre, size, colour, mesh, rotation=None, **kw):
+    lo = tuple(c - s / 2 for c, s in zip(centre, size))
+    hi = tuple(c + s / 2 for c, s in zip(centre, size))
+    return deco(name, lo, hi, colour, mesh=mesh, rotation=rotation, **kw)
+
+
+POT = (0.70, 0.40, 0.28)
+SOIL = (0.28, 0.2, 0.14)
+LEAF_GREENS = [(0.24, 0.52, 0.26), (0.32, 0.62, 0.3), (0.2, 0.45, 0.24), (0.38, 0.66, 0.34), (0.27, 0.57, 0.3)]
+
+
+def plant(name, x, z, y=0.0, height=0.9, width=0.45, seed=1):
+    """A potted plant standing at (x, y, z): a pot with a rim and soil, and a crown of leaves (flattened
+    spheres turned every way)."""
+    rng = random.Random(seed)
+    pot_r, pot_h = width * 0.32, height * 0.32
+    parts = [
+        centred(f"{name}Pot", (x, y + pot_h / 2, z), (pot_r * 2, pot_h, pot_r * 2), POT, "Cylinder", material="Paint", tile=0.3),
+        centred(f"{name}Rim", (x, y + pot_h - 0.015, z), (pot_r * 2.2, 0.04, pot_r * 2.2), POT, "Cylinder"),
+        centred(f"{name}Soil", (x, y + pot_h - 0.005, z), (pot_r * 1.9, 0.012, pot_r * 1.9), SOIL, "Cylinder"),
+    ]
+    for k in range(9):
+        ang = k / 9 * 360 + rng.uniform(-15, 15)
+        tilt = rng.uniform(25, 60)
+        length = height * rng.uniform(0.35, 0.5)
+        # A leaf leaning out from the middle of the pot, tilted away by `tilt` towards `ang`.
+        a, t = math.radians(ang), math.radians(tilt)
+        out = (math.sin(t) * math.cos(a), math.cos(t), math.sin(t) * math.sin(a))
+        base = (x, y + pot_h, z)
+        centre = tuple(b + o * length / 2 for b, o in zip(base, out))
+        # Its long axis (local y) along `out`: tip by `tilt` about x, then turn about y.
+        yaw = -ang + 90
+        parts.append(centred(f"{name}Leaf{k + 1}", centre, (width * 0.22, length, width * 0.06),
+                             LEAF_GREENS[k % len(LEAF_GREENS)], "Sphere", rotation=(tilt, yaw, 0.0)))
+    return parts
+
+
+def wall_picture(name, wall, u, y, w, h, painting, frame_colour, depth=0.03, border=0.05):
+    """A framed picture on a wall: a wooden frame and the painting in it, facing into the room. `wall` is
+    ("north", z), ("west", x) or ("east", x); u is the middle along the wall (x, or z), y its middle."""
+    side, at = wall
+    if side == "north":
+        frame = deco(f"{name}Frame", (u - w / 2, y - h / 2, at - depth), (u + w / 2, y + h / 2, at), frame_colour,
+                     material="Wood", tile=0.3)
+        art = centred(f"{name}Painting", (u, y, at - depth - 0.002), (w - 2 * border, h - 2 * border, 0.001),
+                      (1.0, 1.0, 1.0), "Quad", texture=painting)
+    else:
+        sign = 1 if side == "west" else -1
+        lo_x, hi_x = (at, at + depth) if side == "west" else (at - depth, at)
+        frame = deco(f"{name}Frame", (lo_x, y - h / 2, u - w / 2), (hi_x, y + h / 2, u + w / 2), frame_colour,
+                     material="Wood", tile=0.3)
+        art = centred(f"{name}Painting", (at + sign * (depth + 0.002), y, u), (w - 2 * border, h - 2 * border, 0.001),
+                      (1.0, 1.0, 1.0), "Quad", rotation=(0.0, -90.0 * sign, 0.0), texture=painting)
+    return [frame, art]
+
+
+def limb(name, a, b, radius, colour, **kw):
+    """A capsule from point a to point b (a limb), `radius` thick."""
+    d = [q - p for p, q in zip(a, b)]
+    length = math.sqrt(sum(v * v for v in d))
+    d = [v / length for v in d]
+    # Local y along d: turned about z by phi, then tipped about x by tilt (the engine's Z, X, Y order).
+    phi = math.degrees(math.asin(-d[0]))
+    tilt = math.degrees(math.atan2(d[2], d[1]))
+    centre = tuple((p + q) / 2 for p, q in zip(a, b))
+    return centred(name, centre, (radius * 2, length + radius * 2, radius * 2), colour, "Capsule",
+                   rotation=(tilt, 0.0, phi), **kw)
+
+
+SKIN = (0.94, 0.76, 0.62)
+HAIR = (0.32, 0.2, 0.12)
+TROUSERS = (0.26, 0.28, 0.36)
+SHOES = (0.16, 0.12, 0.1)
+APRON = (0.95, 0.93, 0.86)
+EYES = (0.1, 0.08, 0.08)
+
+
+def person(name, x, z, shirt):
+    """A person standing at (x, 0, z) facing the room's entrance (-z), an apron over a shirt, the left
+    arm hanging and the right one raised: drawn only (the level keeps the colliders it had)."""
+    f = z - 0.17  # the front of the body
+    parts = []
+    for side, sx in (("Left", -0.07), ("Right", 0.07)):
+        parts.append(deco(f"{name}Shoe{side}", (x + sx - 0.05, 0.0, f + 0.05), (x + sx + 0.05, 0.07, z + 0.09), SHOES))
+        parts.append(limb(f"{name}Leg{side}", (x + sx, 0.1, z), (x + sx, 0.62, z), 0.058, TROUSERS, material="Fabric"))
+    parts += [
+        deco(f"{name}Hips", (x - 0.14, 0.55, f + 0.05), (x + 0.14, 0.74, z + 0.12), TROUSERS, material="Fabric"),
+        centred(f"{name}Torso", (x, 0.99, z), (0.36, 0.74, 0.3), shirt, "Capsule", material="Fabric"),
+        deco(f"{name}Apron", (x - 0.15, 0.45, f), (x + 0.15, 1.2, f + 0.015), APRON, material="Fabric"),
+        deco(f"{name}ApronBib", (x - 0.09, 1.2, f + 0.005), (x + 0.09, 1.3, f + 0.03), APRON, material="Fabric"),
+        centred(f"{name}Neck", (x, 1.37, z), (0.09, 0.1, 0.09), SKIN, "Cylinder"),
+        centred(f"{name}Head", (x, 1.5, z), (0.22, 0.26, 0.23), SKIN, "Sphere"),
+        centred(f"{name}Hair", (x, 1.56, z + 0.025), (0.236, 0.19, 0.236), HAIR, "Sphere"),
+        centred(f"{name}EyeLeft", (x - 0.045, 1.52, z - 0.108), (0.026, 0.03, 0.02), EYES, "Sphere"),
+        centred(f"{name}EyeRight", (x + 0.045, 1.52, z - 0.108), (0.026, 0.03, 0.02), EYES, "Sphere"),
+        centred(f"{name}Mouth", (x, 1.44, z - 0.107), (0.035, 0.03, 0.015), (0.5, 0.15, 0.15), "Sphere"),
+        # The left arm hangs beside the body, a little bent.
+        limb(f"{name}ArmUpperLeft", (x - 0.2, 1.26, z), (x - 0.24, 0.98, z - 0.02), 0.048, shirt, material="Fabric"),
+        limb(f"{name}ArmLowerLeft", (x - 0.24, 0.98, z - 0.02), (x - 0.25, 0.74, z - 0.06), 0.042, SKIN),
+        centred(f"{name}HandLeft", (x - 0.25, 0.7, z - 0.07), (0.07, 0.09, 0.06), SKIN, "Sphere"),
+        # The right arm raised, its hand up by the head.
+        limb(f"{name}ArmUpperRight", (x + 0.2, 1.26, z), (x + 0.38, 1.36, z - 0.02), 0.048, shirt, material="Fabric"),
+        limb(f"{name}ArmLowerRight", (x + 0.38, 1.36, z - 0.02), (x + 0.4, 1.62, z - 0.05), 0.042, SKIN),
+        centred(f"{name}HandRight", (x + 0.4, 1.67, z - 0.05), (0.07, 0.09, 0.06), SKIN, "Sphere"),
+    ]
+    return parts
+
+
+WINDOW_FRAME = (0.96, 0.95, 0.92)
+SUNLIGHT = (1.0, 0.96, 0.82, 0.16)
+
+
+def window(name, wall, u, y0, y1, w, light_to):
+    """A window in a side wall ("west" or "east", at x): a white frame with a cross bar, the view out
+    (drawn unlit, so it glows), a sill, and a patch of sunlight on the floor reaching `light_to` metres
+    into the room."""
+    side, at = wall
+    sign = 1 if side == "west" else -1
+    d, bar = 0.05, 0.05
+    x_in = at + sign * d
+    lo_x, hi_x = min(at, x_in), max(at, x_in)
+    ym = (y0 + y1) / 2
+    parts = [
+        centred(f"{name}View", (at + sign * 0.004, ym, u), (w, y1 - y0, 0.001), (1.0, 1.0, 1.0), "Quad",
+                rotation=(0.0, -90.0 * sign, 0.0), texture="textures/Materials/Window", shader="unlit"),
+        deco(f"{name}Top", (lo_x, y1, u - w / 2 - bar), (hi_x, y1 + bar, u + w / 2 + bar), WINDOW_FRAME),
+        deco(f"{name}Bottom", (lo_x, y0 - bar, u - w / 2 - bar), (hi_x, y0, u + w / 2 + bar), WINDOW_FRAME),
+        deco(f"{name}Left", (lo_x, y0, u - w / 2 - bar), (hi_x, y1, u - w / 2), WINDOW_FRAME),
+        deco(f"{name}Right", (lo_x, y0, u + w / 2), (hi_x, y1, u + w / 2 + bar), WINDOW_FRAME),
+        deco(f"{name}Mullion", (lo_x, y0, u - 0.015), (hi_x, y1, u + 0.015), WINDOW_FRAME),
+        deco(f"{name}Transom", (lo_x, ym - 0.015, u - w / 2), (hi_x, ym + 0.015, u + w / 2), WINDOW_FRAME),
+        deco(f"{name}Sill", (min(at, at + sign * 0.12), y0 - bar - 0.03, u - w / 2 - 0.1),
+             (max(at, at + sign * 0.12), y0 - bar, u + w / 2 + 0.1), WINDOW_FRAME),
+    ]
+    # The sunlight: a pale warm quad on the floor in front of the window, lighter than the floor.
+    light = centred(f"{name}Sunlight", (at + sign * light_to / 2, 0.002, u), (light_to, w * 1.1, 0.001), SUNLIGHT,
+                    "Quad", rotation=(90.0, 0.0, 0.0), shader="transparent")
+    light["see_through"] = True
+    return parts + [light]
+
+
 # ---------------------------------------------------------------------------------------------------------
 # Level 1: a narrow kitchen. A counter stands against the far wall with a ledge (a tiled step) behind and
 # above it; a tall cupboard fills the far left corner; corridors of free floor run right of the counter
@@ -146,7 +294,12 @@ LEVEL_1 = {
         box("Cupboard", (-15.0, 0.0, 12.683), (-14.572, 2.1, 13.635), L1_CUPBOARD, material="Wood"),
         # A wall cabinet well above the ledge, out of the kettle's way.
         box("WallCabinet", (-14.173, 2.35, 13.335), (-12.932, 3.0, 13.635), L1_CABINET, material="Wood"),
-    ],
+    ]
+    # Decorations (no colliders): a plant on the cupboard, a picture on the west wall, a window in the
+    # east wall with the sun on the floor in front of it.
+    + plant("Plant", -14.79, 13.25, y=2.1, height=0.6, width=0.34, seed=1)
+    + wall_picture("Picture", ("west", -15.0), 11.0, 1.65, 0.7, 0.55, "textures/Materials/Painting1", L1_CUPBOARD)
+    + window("Window", ("east", -12.2), 12.0, 1.2, 2.15, 0.9, 0.6),
     # Cameras: position, (pitch, yaw, roll).
     "cameras": {
         "NormalCa": ((-12.65, 2.45, 9.2), (24.0, -10.0, 0.0)),
@@ -215,11 +368,19 @@ LEVEL_2 = {
         box("Skirting", (-26.0, 0.0, -4.752), (-22.9, 0.1, -4.712), L2_SKIRTING, material="Paint"),
         # A picture over the sideboard's end, clear of the wall stain's spot.
         box("PictureFrame", (-23.55, 1.35, -4.752), (-22.85, 1.95, -4.712), L2_SIDEBOARD, material="Wood"),
-        box("Picture", (-23.5, 1.4, -4.762), (-22.9, 1.9, -4.752), L2_PICTURE),
+        box("Picture", (-23.5, 1.4, -4.762), (-22.9, 1.9, -4.752), L2_PICTURE, visible=False),
+        deco("PictureArt", (-23.5, 1.4, -4.763), (-22.9, 1.9, -4.763), (1.0, 1.0, 1.0), mesh="Quad",
+             texture="textures/Materials/Painting3"),
         # A potted plant in the north-west corner.
-        box("PlantPot", (-25.95, 0.0, -5.2), (-25.55, 0.5, -4.8), L2_POT, mesh="Cylinder"),
-        box("PlantLeaves", (-26.0, 0.45, -5.3), (-25.5, 1.15, -4.75), L2_LEAVES, mesh="Sphere"),
-    ],
+        box("PlantPot", (-25.95, 0.0, -5.2), (-25.55, 0.5, -4.8), L2_POT, mesh="Cylinder", visible=False),
+        box("PlantLeaves", (-26.0, 0.45, -5.3), (-25.5, 1.15, -4.75), L2_LEAVES, mesh="Sphere", visible=False),
+    ]
+    # Drawn only: the plant in the corner where its colliders stand, a second picture, a window in the
+    # west wall over the armchair.
+    + plant("Plant", -25.75, -5.0, height=1.3, width=0.6, seed=2)
+    + wall_picture("PictureLeft", ("north", -4.712), -25.0, 1.7, 0.6, 0.5, "textures/Materials/Painting2",
+                   L2_SIDEBOARD)
+    + window("Window", ("west", -26.0), -6.05, 1.15, 2.15, 0.9, 0.9),
     "cameras": {
         "NormalCa": ((-23.4, 2.3, -8.9), (22.0, 0.0, 0.0)),
         "UpCa": ((-22.1, 2.15, -7.5), (30.0, 0.0, 0.0)),
@@ -285,16 +446,22 @@ LEVEL_3 = {
         # The low mat in front of the counter.
         box("Mat", (-16.1, 0.0, 10.7), (-15.2, 0.08, 11.42), L3_MAT, material="Fabric"),
         # The person: a capsule body (1.35 tall, facing south) and a round head.
-        box("PersonBody", (-18.17, 0.0, 10.475), (-17.83, 1.35, 10.815), L3_SHIRT, mesh="Capsule"),
-        box("PersonArmLeft", (-18.28, 0.55, 10.59), (-18.18, 1.25, 10.69), L3_SHIRT, mesh="Capsule"),
-        box("PersonArmRight", (-17.82, 0.55, 10.59), (-17.72, 1.25, 10.69), L3_SHIRT, mesh="Capsule"),
-        box("PersonHead", (-18.14, 1.36, 10.505), (-17.86, 1.64, 10.785), L3_SKIN, mesh="Sphere"),
+        # The person's colliders (drawn by the finer parts below).
+        box("PersonBody", (-18.17, 0.0, 10.475), (-17.83, 1.35, 10.815), L3_SHIRT, mesh="Capsule", visible=False),
+        box("PersonArmLeft", (-18.28, 0.55, 10.59), (-18.18, 1.25, 10.69), L3_SHIRT, mesh="Capsule", visible=False),
+        box("PersonArmRight", (-17.82, 0.55, 10.59), (-17.72, 1.25, 10.69), L3_SHIRT, mesh="Capsule", visible=False),
+        box("PersonHead", (-18.14, 1.36, 10.505), (-17.86, 1.64, 10.785), L3_SKIN, mesh="Sphere", visible=False),
         # A picture on the north wall over the bench, and a shelf with a vase over the counter.
         box("PictureFrame", (-18.6, 1.35, 12.86), (-17.4, 2.05, 12.9), L3_TABLE, material="Wood"),
-        box("Picture", (-18.52, 1.43, 12.85), (-17.48, 1.97, 12.86), L3_PICTURE),
+        box("Picture", (-18.52, 1.43, 12.85), (-17.48, 1.97, 12.86), L3_PICTURE, visible=False),
+        deco("PictureArt", (-18.52, 1.43, 12.849), (-17.48, 1.97, 12.849), (1.0, 1.0, 1.0), mesh="Quad",
+             texture="textures/Materials/Painting1"),
         box("Shelf", (-16.2, 1.75, 12.6), (-15.05, 1.79, 12.9), L3_TABLE, material="Wood"),
         box("Vase", (-15.75, 1.79, 12.66), (-15.55, 2.1, 12.86), L3_MAT, mesh="Cylinder"),
-    ],
+    ]
+    + person("Person", -18.0, 10.645, L3_SHIRT)
+    + plant("Plant", -20.15, 12.5, height=1.1, width=0.55, seed=3)
+    + window("Window", ("west", -20.553), 10.0, 1.1, 2.15, 1.0, 1.0),
     "cameras": {
         "NormalCa": ((-17.55, 2.5, 8.4), (24.0, 8.0, 0.0)),
         "UpCa": ((-17.0, 2.2, 9.6), (30.0, 0.0, 0.0)),
@@ -497,8 +664,9 @@ def blocker(level, cam_pos, point, skip):
     length = math.sqrt(sum(v * v for v in d))
     end = tuple(c + v * max(0.0, 1.0 - skip / length) for c, v in zip(cam_pos, d))
     for part in level["parts"]:
-        lo = tuple(c - s / 2 for c, s in zip(part["centre"], part["size"]))
-        hi = tuple(c + s / 2 for c, s in zip(part["centre"], part["size"]))
+        if part.get("see_through"):
+            continue
+        lo, hi = part_box(part)
         if segment_hits_box(cam_pos, end, lo, hi):
             return part["name"]
     return None
@@ -619,9 +787,17 @@ LIP_HEIGHT = 0.05
 
 
 def part_box(part):
-    lo = tuple(c - s / 2 for c, s in zip(part["centre"], part["size"]))
-    hi = tuple(c + s / 2 for c, s in zip(part["centre"], part["size"]))
-    return lo, hi
+    """The part's box in the world (of a turned part, the box round it)."""
+    if not part.get("rotation"):
+        lo = tuple(c - s / 2 for c, s in zip(part["centre"], part["size"]))
+        hi = tuple(c + s / 2 for c, s in zip(part["centre"], part["size"]))
+        return lo, hi
+    r = euler_matrix(part["rotation"])
+    corners = []
+    for i in range(8):
+        local = [(0.5 if i >> k & 1 else -0.5) * part["size"][k] for k in range(3)]
+        corners.append([part["centre"][a] + sum(r[a][k] * local[k] for k in range(3)) for a in range(3)])
+    return tuple(min(c[a] for c in corners) for a in range(3)), tuple(max(c[a] for c in corners) for a in range(3))
 
 
 def raised_rubbish_problems(n, level, eps=1e-3):
@@ -672,8 +848,13 @@ TALL_MESHES = ("Capsule", "Cylinder")
 
 def part_object(part, level):
     scale = list(part["size"])
+    if not part.get("visible", True):
+        t = {"position": vec(part["centre"]), "scale": vec(scale[:1] + [scale[1] / 2 if part["mesh"] in TALL_MESHES else scale[1]] + scale[2:])}
+        return {"name": part["name"], "layer": part["layer"], "transform": t, "components": [collider_of(part)]}
     if part["mesh"] in TALL_MESHES:
         scale[1] /= 2  # so the part fills its box, from its lower corner to its upper one
+    if part["mesh"] == "Quad":
+        scale[2] = 1.0  # flat: its depth is only for the view checks
     transform = {"position": vec(part["centre"])}
     if part.get("rotation"):
         transform["rotation"] = vec(part["rotation"])
@@ -711,6 +892,7 @@ AO_STRENGTH = 0.5
 AO_STEPS = (0.12, 0.36)
 MAX_CELL = 1.5
 MIN_GAP = 0.07
+PROUD = 0.06
 
 
 def point_box_distance(p, lo, hi):
@@ -722,14 +904,16 @@ def face_occluders(part, level, axis, sign, plane):
     out = []
     flo, fhi = part_box(part)
     for other in level["parts"]:
-        if other is part:
+        if other is part or other.get("see_through"):
             continue
         lo, hi = part_box(other)
         if any(lo[k] > fhi[k] + AO_RADIUS or hi[k] < flo[k] - AO_RADIUS for k in range(3) if k != axis):
             continue
-        if sign > 0 and hi[axis] > plane + 1e-4 and lo[axis] < plane + AO_RADIUS:
+        # Things that stand less than PROUD in front of the face (a picture, a skirting board) do not
+        # darken it.
+        if sign > 0 and hi[axis] > plane + PROUD and lo[axis] < plane + AO_RADIUS:
             out.append((lo, hi))
-        elif sign < 0 and lo[axis] < plane - 1e-4 and hi[axis] > plane - AO_RADIUS:
+        elif sign < 0 and lo[axis] < plane - PROUD and hi[axis] > plane - AO_RADIUS:
             out.append((lo, hi))
     return out
 
@@ -781,11 +965,13 @@ def box_mesh(part, level):
         # Never seen: a face at or past the room's walls, looking out of the room. It stays, as one
         # plain quad, so that the mesh keeps the part's whole box.
         hidden = (sign > 0 and plane >= inside_hi[axis] - 1e-4) or (sign < 0 and plane <= inside_lo[axis] + 1e-4)
-        occluders = [] if hidden else face_occluders(part, level, axis, sign, plane)
+        # Decorations are left plain: the darkening is for the room's corners and what stands in them.
+        plain = hidden or not part.get("collide", True)
+        occluders = [] if plain else face_occluders(part, level, axis, sign, plane)
         # Small parts (a table's legs) darken the face but lay out no grid lines of their own.
         near = [(l, h) for l, h in occluders if max(h[k] - l[k] for k in range(3)) > 0.15]
-        us = [lo[ua], hi[ua]] if hidden else grid_lines(lo[ua], hi[ua], [e for l, h in near for e in (l[ua], h[ua])])
-        vs = [lo[va], hi[va]] if hidden else grid_lines(lo[va], hi[va], [e for l, h in near for e in (l[va], h[va])])
+        us = [lo[ua], hi[ua]] if plain else grid_lines(lo[ua], hi[ua], [e for l, h in near for e in (l[ua], h[ua])])
+        vs = [lo[va], hi[va]] if plain else grid_lines(lo[va], hi[va], [e for l, h in near for e in (l[va], h[va])])
         # Which way round: u x v must point along the face's normal.
         cross = [0, 0, 0]
         eu, ev = [0, 0, 0], [0, 0, 0]
