@@ -144,7 +144,7 @@ int RunCommandLine(int argc, char** argv) {
         const bool takesValue = a == "--log-format" || a == "--log-level" || a == "--data-dir" ||
                                 a == "--assets" || a == "--frames" || a == "--seconds" || a == "--window" ||
                                 a == "--screenshot" || a == "--input" || a == "--seed" || a == "--trace" ||
-                                a == "--autoplay-levels";
+                                a == "--autoplay-levels" || a == "--guide-shots";
         if (takesValue) {
             ++i;
         } else if (!a.empty() && a[0] != '-') {
@@ -176,6 +176,9 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--window", window, "window size WxH (default 720x1280)");
     cli.add_option("--screenshot", o.screenshot,
                    "write the last frame as PNG when the run ends (window only)");
+    cli.add_option("--guide-shots", o.guideShots,
+                   "write a picture each time the guidance's hand shows, to DIR/guide-N.png, with a line of "
+                   "DIR/guides.jsonl saying the level, view, guidance line and where the hand is (window only)");
     cli.add_option("--input", o.inputScript, "replay pointer events from a script");
     cli.add_flag("--autoplay", o.autoplay,
                  "let the built-in player play the stored level with the pointer, win it and press next (after "
@@ -221,6 +224,8 @@ int RunCommandLine(int argc, char** argv) {
         o.height = h;
         o.windowSizeGiven = true;
     }
+    if (o.headless && !o.guideShots.empty())
+        return UsageError("--guide-shots draws the window's frames: leave out --headless");
     if (o.headless && !o.screenshot.empty()) {
         return UsageError("--screenshot draws the window's frames: leave out --headless");
     }

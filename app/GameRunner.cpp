@@ -111,7 +111,7 @@ int RunGame(const GameOptions& o) {
         d.width = o.width;
         d.height = o.height;
         d.sizeGiven = o.windowSizeGiven;
-        d.offscreen = !o.screenshot.empty();
+        d.offscreen = !o.screenshot.empty() || !o.guideShots.empty();
         d.keepLastFrame = !o.screenshot.empty();
         d.script = std::move(script);
         std::string error;

@@ -16,6 +16,7 @@ struct GameOptions {
     int height = 1280;
     bool windowSizeGiven = false;  // --window was given (else the default shrinks to fit the display)
     std::string screenshot;        // --screenshot: the last frame as PNG when the run ends
+    std::string guideShots;        // --guide-shots: a picture each time the guidance's hand shows
     bool autoplay = false;         // --autoplay: the built-in player plays (and wins) the stored level
     int autoplayLevels = 1;        // --autoplay-levels: how many levels it wins before the run ends
     bool fast = false;             // --fast: an endless headless run is not held to 60 frames a second

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <limits>
 
 #include "engine/core/TagsAndLayers.h"
@@ -18,11 +21,16 @@
 #include "engine/ui/EventSystem.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/flow/GameStateMgr.h"
+#include "game/gameplay/PlayerMgr.h"
+#include "game/level/LevelMgr.h"
+#include "game/screens/Guidance.h"
+#include "engine/core/World.h"
 #include "game/launch/GameRegistry.h"
 
 namespace app {
 
 static constexpr const char* FIRST_SCENE = "Launch";
+static constexpr const char* GUIDES_FILE = "guides.jsonl";
 
 GameSession::GameSession(const GameOptions& options) : o(options) {}
 
@@ -51,6 +59,12 @@ std::optional<int> GameSession::Begin(engine::Backend& backend, engine::InputScr
                                       std::function<void(const std::string&)> shots) {
     script = s;
     window = isWindow;
+    if (!o.guideShots.empty() && shots) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.guideShots, ec);
+        std::filesystem::remove(std::filesystem::path(o.guideShots) / GUIDES_FILE, ec);
+        guideShot = shots;
+    }
     if (!engine::SceneManager::LoadScene(FIRST_SCENE)) return 1;
     limit = o.frames;
     if (o.seconds && !window) {
@@ -85,14 +99,45 @@ std::optional<int> GameSession::Begin(engine::Backend& backend, engine::InputScr
 
 bool GameSession::RunFrame() {
     if (limit && frames >= *limit) return false;
-    // Without a limit, a scripted run ends with its script.
-    if (!limit && script && script->Finished()) return false;
+    // Without a limit, a scripted run ends with its script (with the built-in player, when it is done).
+    if (!limit && script && script->Finished() && !player) return false;
     // A window's frames take the time they take: --seconds counts their measured (unscaled) time, as
     // headless runs count 1/60 s a frame, so a paused game still ends.
     if (window && o.seconds && engine::Time::UnscaledSeconds() >= *o.seconds) return false;
     if (!engine::Runtime::Current().RunFrame()) return false;  // the backend ended the run
     ++frames;
+    if (guideShot) RecordGuide();
     return true;
+}
+
+// The hand has just come up: the next frame is drawn with it (the built-in player reads it first), and
+// its picture and a line saying what it shows are written.
+void GameSession::RecordGuide() {
+    const scour::Guidance* guide = nullptr;
+    for (const scour::Guidance* g : engine::FindObjectsOfType<scour::Guidance>())
+        if (g->GetGameObject().ActiveInHierarchy()) guide = g;
+    const bool shown = guide && guide->HandShown();
+    if (!shown || guideWasShown) {
+        guideWasShown = shown;
+        return;
+    }
+    guideWasShown = true;
+    const std::filesystem::path dir(o.guideShots);
+    const std::string file = (dir / ("guide-" + std::to_string(++guidePictures) + ".png")).string();
+    guideShot(file);
+    const float h = static_cast<float>(engine::Screen::Height());
+    auto rect = [h](const std::optional<engine::UiRect>& r) {
+        return r ? nlohmann::json::array({r->min.x, h - r->max.y, r->max.x, h - r->min.y}) : nlohmann::json();
+    };
+    const nlohmann::json line = {{"file", file},
+                                 {"level", scour::LevelMgr::Instance().Level()},
+                                 {"view", scour::PlayerMgr::Instance().Run().ViewName()},
+                                 {"line", guide->LineText()},
+                                 {"hand", rect(guide->HandRect())},
+                                 {"bar", rect(guide->LineRect())}};
+    std::ofstream out(dir / GUIDES_FILE, std::ios::app);
+    out << line.dump() << '\n';
+    if (!out) engine::Log::Error((dir / GUIDES_FILE).string() + ": cannot be written (--guide-shots)");
 }
 
 int GameSession::End() {

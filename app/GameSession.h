@@ -58,6 +58,11 @@ class GameSession {
     std::unique_ptr<scour::AutoPlayer> player;
     int64_t frames = 0;
     bool endless = false;
+    // --guide-shots: takes a picture; whether the hand showed after the last frame; pictures taken.
+    std::function<void(const std::string&)> guideShot;
+    bool guideWasShown = false;
+    int guidePictures = 0;
+    void RecordGuide();
     bool ended = false;
 };
 

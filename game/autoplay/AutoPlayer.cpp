@@ -24,6 +24,7 @@
 #include "game/gameplay/PlayerMgr.h"
 #include "game/screens/GameOverWindow.h"
 #include "game/ui/WindowMgr.h"
+#include "game/screens/Guidance.h"
 
 namespace scour {
 
@@ -36,6 +37,9 @@ using engine::Vec3;
 // Seconds to leave the game after a button press before pressing anything again: a window needs a
 // moment to open or close, and a second press on start would start the run twice.
 constexpr double BUTTON_PAUSE = 0.7;
+// Seconds the player looks at the guidance's hand, once it shows, before pressing: as a newcomer reads
+// the hint first (and a picture of the hint can be taken).
+constexpr double READ_SECONDS = 0.5;
 
 float Alpha(const engine::GameObject& go) {
     auto* r = go.GetComponent<engine::MeshRenderer>();
@@ -98,6 +102,7 @@ bool AutoPlayer::Step() {
     if (!CheckProgress()) return false;
     frameScale = std::clamp(engine::Time::DeltaTime() * 60.0f, 0.0f, 3.0f);
     if (engine::Time::UnscaledSeconds() < pauseUntil) return true;
+    if (!held && ReadingGuide()) return true;
     if (queue.empty()) Plan();
     if (finished) return false;
     if (!queue.empty()) {
@@ -120,6 +125,21 @@ bool AutoPlayer::Step() {
         }
     }
     return true;
+}
+
+bool AutoPlayer::ReadingGuide() {
+    // A job's tool in the hand (the job, and the tool, change when it is handed over): the guidance shows
+    // its hand from then until the first press.
+    const RunState& run = PlayerMgr::Instance().Run();
+    int job = -1;
+    for (const Guidance* g : engine::FindObjectsOfType<Guidance>()) job = g->Step().job;
+    const std::pair<int, const void*> now{job, run.currentTool.Get()};
+    const double t = engine::Time::UnscaledSeconds();
+    if (now != guideKey) {
+        guideKey = now;
+        guideSince = t;
+    }
+    return job >= 0 && now.second && t - guideSince < READ_SECONDS;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -102,6 +103,12 @@ class AutoPlayer {
     GameState lastState = GameState::None;
     double stateSince = 0;  // unscaled seconds when the state changed
     double pauseUntil = 0;  // no new gesture before this (unscaled seconds)
+    // The guidance's job and the tool in the hand, and since when (unscaled seconds) they are so.
+    std::pair<int, const void*> guideKey{-1, nullptr};
+    double guideSince = 0;
+    // For READ_SECONDS after a job's tool comes into the hand, with the finger up: no press yet (the
+    // guidance's hand shows meanwhile).
+    bool ReadingGuide();
     // This frame's game time in frames of 1/60 s: every per-frame step is scaled by it, so the player
     // moves the same in the window (frames of any length) as headless.
     float frameScale = 1;

@@ -175,6 +175,18 @@ void Guidance::Update() {
     rect.SetAnchoredPosition(*at + drag * (DRAG_PIXELS * phase));
 }
 
+std::optional<engine::UiRect> Guidance::HandRect() const {
+    if (!HandShown()) return std::nullopt;
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(&hand->GetTransform());
+    return rect ? std::optional(rect->ScreenRect()) : std::nullopt;
+}
+
+std::optional<engine::UiRect> Guidance::LineRect() const {
+    const engine::Transform* bar = line ? line->GetTransform().Parent() : nullptr;
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(bar);
+    return rect ? std::optional(rect->ScreenRect()) : std::nullopt;
+}
+
 void Guidance::Register() {
     engine::ComponentRegistry::Register<Guidance>("Guidance");
 }

@@ -16,6 +16,7 @@
 #include "engine/object/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/bus/MsgRegistration.h"
 #include "game/bus/Value.h"
 #include "game/gameplay/LevelScript.h"
@@ -71,6 +72,11 @@ class Guidance : public engine::Component {
     static void Register();
 
     const GuideStep& Step() const { return step; }
+    // Whether the hand shows now, and where (pixels, y up); the line's text and its bar's rectangle.
+    bool HandShown() const { return hand && hand->GetGameObject().ActiveInHierarchy(); }
+    std::optional<engine::UiRect> HandRect() const;
+    std::string LineText() const { return line ? line->GetText() : std::string(); }
+    std::optional<engine::UiRect> LineRect() const;
 
   private:
     void OnGetTool(const Payload&) { timer.JobStarted(); }
