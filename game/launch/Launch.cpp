@@ -71,6 +71,7 @@ void Launch::InitLogic() {
     SignMgr::Instance().Init();
     LookMgr::Instance().Init();  // the sponge wears the shop's item in use
     SoundMgr::Instance().SetMusicOn(SettingsMgr::Instance().OpenMusic());
+    SoundMgr::Instance().SetSoundOn(SettingsMgr::Instance().OpenSound());
     engine::Haptics::SetEnabled(SettingsMgr::Instance().OpenVirate());
 }
 

@@ -12,6 +12,14 @@ void SettingsMgr::SetOpenMusic(bool value) {
     LocalSave::SetBool(MUSIC_KEY, value);
 }
 
+bool SettingsMgr::OpenSound() const {
+    return LocalSave::GetBool(SOUND_KEY, true);
+}
+
+void SettingsMgr::SetOpenSound(bool value) {
+    LocalSave::SetBool(SOUND_KEY, value);
+}
+
 bool SettingsMgr::OpenVirate() const {
     return LocalSave::GetBool(VIRATE_KEY, true);
 }

@@ -21,6 +21,7 @@ void SoundMgr::Start() {
     bgSource->SetLoop(true);
     soundSource = MakeChannel("soundGo");
     SetMusicVol(1.0f, !musicOn);
+    SetSoundVo(1.0f, !soundOn);
 }
 
 void SoundMgr::PlayMusic(const std::string& _name) {
@@ -56,6 +57,11 @@ void SoundMgr::SetMusicVol(float vol, bool close) {
 void SoundMgr::SetMusicOn(bool on) {
     musicOn = on;
     SetMusicVol(1.0f, !on);
+}
+
+void SoundMgr::SetSoundOn(bool on) {
+    soundOn = on;
+    SetSoundVo(1.0f, !on);
 }
 
 void SoundMgr::SetSoundVo(float vol, bool close) {

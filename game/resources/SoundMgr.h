@@ -1,7 +1,8 @@
 #pragma once
 // The sound player: one looping music channel and one effect channel, with a per-effect cool-down
 // that keeps a rapidly repeated effect from stacking. Lives on the startup object. The music channel
-// is silent while the music is off (SetMusicOn; start-up hands it the player's setting).
+// is silent while the music is off (SetMusicOn) and the effect channel while the sound is off
+// (SetSoundOn); start-up hands both the player's settings.
 #include <string>
 #include <unordered_map>
 
@@ -29,6 +30,9 @@ class SoundMgr : public SingletonBehaviour<SoundMgr> {
     // The music channel at full volume, or silent while off; kept for a channel made later.
     void SetMusicOn(bool on);
     bool MusicOn() const { return musicOn; }
+    // The effect channel at full volume, or silent while off; kept for a channel made later.
+    void SetSoundOn(bool on);
+    bool SoundOn() const { return soundOn; }
 
     engine::Ref<engine::AudioSource> soundSource;
     engine::Ref<engine::AudioSource> bgSource;
@@ -37,6 +41,7 @@ class SoundMgr : public SingletonBehaviour<SoundMgr> {
 
   private:
     bool musicOn = true;
+    bool soundOn = true;
     engine::AudioSource* MakeChannel(const char* name);
 };
 

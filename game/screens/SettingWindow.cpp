@@ -15,22 +15,33 @@ void SettingWindow::InitCtrl() {
     btnVibrate = Util::GetChildControl<engine::Button>(&GetGameObject(), "Root/btnVibrate");
     txtMusic = Util::GetChildControl<engine::Text>(&GetGameObject(), "Root/btnMusic/Label");
     txtVibrate = Util::GetChildControl<engine::Text>(&GetGameObject(), "Root/btnVibrate/Label");
+    btnSound = Util::GetChildControl<engine::Button>(&GetGameObject(), "Root/btnSound");
+    txtSound = Util::GetChildControl<engine::Text>(&GetGameObject(), "Root/btnSound/Label");
 }
 
 void SettingWindow::InitMsg() {
     if (btnMusic) btnMusic->onClick.AddListener<&SettingWindow::OnBtnMusicClick>(this);
     if (btnVibrate) btnVibrate->onClick.AddListener<&SettingWindow::OnBtnVibrateClick>(this);
+    if (btnSound) btnSound->onClick.AddListener<&SettingWindow::OnBtnSoundClick>(this);
 }
 
 void SettingWindow::ClearMsg() {
     if (btnMusic) btnMusic->onClick.RemoveListener<&SettingWindow::OnBtnMusicClick>(this);
     if (btnVibrate) btnVibrate->onClick.RemoveListener<&SettingWindow::OnBtnVibrateClick>(this);
+    if (btnSound) btnSound->onClick.RemoveListener<&SettingWindow::OnBtnSoundClick>(this);
 }
 
 void SettingWindow::OnBtnMusicClick() {
     SettingsMgr& settings = SettingsMgr::Instance();
     settings.SetOpenMusic(!settings.OpenMusic());
     SoundMgr::Instance().SetMusicOn(settings.OpenMusic());
+    Refresh();
+}
+
+void SettingWindow::OnBtnSoundClick() {
+    SettingsMgr& settings = SettingsMgr::Instance();
+    settings.SetOpenSound(!settings.OpenSound());
+    SoundMgr::Instance().SetSoundOn(settings.OpenSound());
     Refresh();
 }
 
@@ -58,6 +69,7 @@ void ShowSwitch(engine::Button* button, engine::Text* label, bool on, const char
 void SettingWindow::Refresh() {
     const SettingsMgr& settings = SettingsMgr::Instance();
     ShowSwitch(btnMusic.Get(), txtMusic.Get(), settings.OpenMusic(), "MUSIC");
+    ShowSwitch(btnSound.Get(), txtSound.Get(), settings.OpenSound(), "SOUND");
     ShowSwitch(btnVibrate.Get(), txtVibrate.Get(), settings.OpenVirate(), "VIBRATION");
 }
 

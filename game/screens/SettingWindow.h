@@ -1,8 +1,8 @@
 #pragma once
-// The settings: two switches, music ("Root/btnMusic") and vibration ("Root/btnVibrate"), each a
-// button whose label ("Label") says whether it is on and whose fill shows it too (green on, grey
-// off). A press flips SettingsMgr's switch; the music switch silences or brings back SoundMgr's music
-// channel at once.
+// The settings: three switches, music ("Root/btnMusic"), sound ("Root/btnSound") and vibration
+// ("Root/btnVibrate"), each a button whose label ("Label") says whether it is on and whose fill shows it
+// too (green on, grey off). A press flips SettingsMgr's switch; the music and sound switches silence or
+// bring back SoundMgr's music or effect channel at once.
 #include "engine/math/Math.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/Button.h"
@@ -15,6 +15,8 @@ class SettingWindow : public BaseWindowWrapper<SettingWindow> {
   public:
     engine::Ref<engine::Button> btnMusic;
     engine::Ref<engine::Button> btnVibrate;
+    engine::Ref<engine::Button> btnSound;
+    engine::Ref<engine::Text> txtSound;
     engine::Ref<engine::Text> txtMusic;
     engine::Ref<engine::Text> txtVibrate;
 
@@ -27,6 +29,7 @@ class SettingWindow : public BaseWindowWrapper<SettingWindow> {
 
     void OnBtnMusicClick();
     void OnBtnVibrateClick();
+    void OnBtnSoundClick();
     // Writes the switches' states into the labels and the buttons' fills.
     void Refresh();
 

@@ -148,7 +148,8 @@ TEST_F(Screenshot, TheTitlesShopSignInAndSettingsAndThePauseOpenOverTheGame) {
          850,
          {77, 82, 92}},
         {"sign", "wait-state Main\nclick-ui btnSign\n", 45, 640, -1, -1, {}},
-        {"settings", "wait-state Main\nclick-ui btnSetting\n", 80, 640, 170, 600, {51, 158, 87}},  // on: green
+        // the settings panel is 640 tall (its top 320 px down), MUSIC 220 px below its top: on, green
+        {"settings", "wait-state Main\nclick-ui btnSetting\n", 80, 640, 170, 540, {51, 158, 87}},
         {"pause",
          "wait-state Main\nclick-ui btnStart\nwait-state Battle\nwait 30\nclick-ui btnPause\n",
          90,

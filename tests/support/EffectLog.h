@@ -1,6 +1,6 @@
 #pragma once
 // An audio device that remembers what was started, by clip name: looping clips (music) and the rest
-// (effects), each in order.
+// (effects), each in order, and the volume of each start.
 #include <string>
 #include <vector>
 
@@ -13,9 +13,11 @@ class EffectLog : public engine::NullAudioDevice {
   public:
     int Play(const engine::AudioClip& clip, bool loop, float volume) override {
         (loop ? music : effects).push_back(clip.Name());
+        volumes.push_back(volume);
         return NullAudioDevice::Play(clip, loop, volume);
     }
     std::vector<std::string> effects, music;
+    std::vector<float> volumes;  // of each start, music or effect
 };
 
 }  // namespace testing_support

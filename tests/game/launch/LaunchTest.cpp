@@ -118,6 +118,23 @@ TEST_F(LaunchTest, MusicTurnedOffInAnEarlierRunStaysSilent) {
     EXPECT_FLOAT_EQ(SoundMgr::Instance().bgSource->Volume(), 0.0f);
 }
 
+TEST_F(LaunchTest, SoundTurnedOffInAnEarlierRunKeepsTheEffectsAndClicksSilent) {
+    auto device = std::make_unique<testing_support::EffectLog>();
+    testing_support::EffectLog& log = *device;
+    engine::AudioDevice::Use(std::move(device));
+    world.CopyProjectAsset("Sound/click.wav");
+    LocalSave::SetBool("OpenSound", false);  // what the earlier run saved
+    ASSERT_NE(LoadStartup(), nullptr);
+    world.Step(2);
+    ASSERT_NE(SoundMgr::Instance().soundSource, nullptr);
+    EXPECT_FALSE(SoundMgr::Instance().SoundOn());
+    EXPECT_FLOAT_EQ(SoundMgr::Instance().soundSource->Volume(), 0.0f);
+    EXPECT_FLOAT_EQ(SoundMgr::Instance().bgSource->Volume(), 1.0f) << "the music is its own switch";
+    EXPECT_TRUE(GameObject::Create("Any")->AddComponent<engine::Button>()->Click());
+    ASSERT_EQ(log.effects, std::vector<std::string>{"click"});
+    EXPECT_FLOAT_EQ(log.volumes.back(), 0.0f) << "the click goes out silent";
+}
+
 TEST_F(LaunchTest, MusicPlaysOnAFreshStore) {
     ASSERT_NE(LoadStartup(), nullptr);
     world.Step(2);

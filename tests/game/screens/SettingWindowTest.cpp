@@ -47,6 +47,23 @@ TEST_F(SettingWindowTest, TheMusicSwitchIsStoredAndSilencesTheMusicAtOnce) {
     EXPECT_EQ(w->txtMusic->GetText(), "MUSIC: ON");
 }
 
+// The sound switch silences every effect (the effect channel) at once and leaves the music playing.
+TEST_F(SettingWindowTest, TheSoundSwitchIsStoredAndSilencesTheEffectsAtOnce) {
+    SettingWindow* w = Open();
+    ASSERT_TRUE(w && w->btnSound && w->txtSound);
+    EXPECT_EQ(w->txtSound->GetText(), "SOUND: ON");
+    ASSERT_TRUE(w->btnSound->Click());
+    EXPECT_FALSE(LocalSave::GetBool("OpenSound", true));
+    EXPECT_FLOAT_EQ(SoundMgr::Instance().soundSource->Volume(), 0.0f);
+    EXPECT_FLOAT_EQ(SoundMgr::Instance().bgSource->Volume(), 1.0f) << "the music plays on";
+    EXPECT_EQ(w->txtSound->GetText(), "SOUND: OFF");
+    EXPECT_FALSE(LocalSave::HasKey("OpenMusic")) << "the other switches are untouched";
+    ASSERT_TRUE(w->btnSound->Click());
+    EXPECT_TRUE(LocalSave::GetBool("OpenSound", false));
+    EXPECT_FLOAT_EQ(SoundMgr::Instance().soundSource->Volume(), 1.0f);
+    EXPECT_EQ(w->txtSound->GetText(), "SOUND: ON");
+}
+
 TEST_F(SettingWindowTest, TheVibrationSwitchIsStoredAndLeavesTheMusicAlone) {
     SettingWindow* w = Open();
     ASSERT_TRUE(w && w->btnVibrate);
