@@ -2,7 +2,9 @@
 // iteration starts a process on SDL's offscreen driver (EGL, Mesa's llvmpipe) and waits for it to end.
 // BM_StartScour runs `scour --frames 1` on a fresh data folder (the first run of a new player: the
 // preference store is made, the Launch scene loads, one frame is drawn and presented, the run tears
-// down). BM_StartBare runs this program as the bare peer: SDL window, GL 3.3 core context, one shader,
+// down). BM_StartScourToTitle runs `scour --frames 3`: the third frame is the first that draws the title
+// window (the level has loaded, the title opens fading in, its jingle and the music start). BM_StartBare
+// runs this program as the bare peer: SDL window, GL 3.3 core context, one shader,
 // a 512x512 texture, clear + one textured quad, swap, glFinish, exit. The last lines are the ratio of
 // the medians and their difference in milliseconds.
 //
@@ -49,7 +51,7 @@ bool RunProcess(std::vector<std::string> args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void BM_StartScour(benchmark::State& state) {
+void StartScour(benchmark::State& state, const char* frames) {
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -58,14 +60,22 @@ void BM_StartScour(benchmark::State& state) {
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
         state.ResumeTiming();
-        if (!RunProcess({SCOUR_BINARY, "--data-dir", data.string(), "--frames", "1"})) {
-            state.SkipWithError("scour --frames 1 failed");
+        if (!RunProcess({SCOUR_BINARY, "--data-dir", data.string(), "--frames", frames})) {
+            state.SkipWithError("scour --frames N failed");
             break;
         }
         ++n;
     }
     std::filesystem::remove_all(std::filesystem::temp_directory_path() /
                                 ("scour-bench-start-" + std::to_string(::getpid())));
+}
+
+void BM_StartScour(benchmark::State& state) {
+    StartScour(state, "1");
+}
+
+void BM_StartScourToTitle(benchmark::State& state) {
+    StartScour(state, "3");
 }
 
 void BM_StartBare(benchmark::State& state) {
@@ -77,6 +87,7 @@ void BM_StartBare(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StartScour)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartScourToTitle)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartBare)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The bare peer: the least a program needs to show a textured quad on this kind of context.
@@ -119,8 +130,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::fflush(stdout);
     const double game = reporter.Median("BM_StartScour"), bare = reporter.Median("BM_StartBare");
+    const double title = reporter.Median("BM_StartScourToTitle");
     if (game > 0 && bare > 0)
         std::printf("difference: scour start-up - bare start-up = %.0f ms\n", game - bare);
+    if (title > 0 && bare > 0)
+        std::printf("difference: scour to the first title frame - bare start-up = %.0f ms\n", title - bare);
     bench_support::PrintRatio(reporter, "scour start-up / bare start-up", "BM_StartScour", "BM_StartBare");
     benchmark::Shutdown();
     return 0;

@@ -27,7 +27,14 @@ void SoundMgr::Start() {
 void SoundMgr::PlayMusic(const std::string& _name) {
     engine::AudioClip* clip = LocalAssetMgr::Instance().Load_Music(_name);
     if (!clip || !bgSource) return;
+    if (bgSource->IsPlaying()) bgSource->Stop();
     bgSource->SetClip(clip);
+    musicPending = true;
+}
+
+void SoundMgr::Update() {
+    if (!musicPending || !bgSource) return;
+    musicPending = false;
     bgSource->Play();
 }
 

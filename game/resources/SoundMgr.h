@@ -2,7 +2,9 @@
 // The sound player: one looping music channel and one effect channel, with a per-effect cool-down
 // that keeps a rapidly repeated effect from stacking. Lives on the startup object. The music channel
 // is silent while the music is off (SetMusicOn) and the effect channel while the sound is off
-// (SetSoundOn); start-up hands both the player's settings.
+// (SetSoundOn); start-up hands both the player's settings. Music starts on the sound player's next
+// frame: the device reads and converts the whole file then (a long loop), so the frame that asked for it
+// (the title's first) is drawn without waiting for that.
 #include <string>
 #include <unordered_map>
 
@@ -21,6 +23,7 @@ class SoundMgr : public SingletonBehaviour<SoundMgr> {
     static std::string StarSound(int star);
 
     void Start() override;
+    void Update() override;
 
     void PlayMusic(const std::string& _name);
     float GetMusicLength() const;
@@ -42,6 +45,7 @@ class SoundMgr : public SingletonBehaviour<SoundMgr> {
   private:
     bool musicOn = true;
     bool soundOn = true;
+    bool musicPending = false;  // a clip set on the music channel, to start on the next frame
     engine::AudioSource* MakeChannel(const char* name);
 };
 

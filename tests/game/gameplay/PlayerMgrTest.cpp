@@ -944,6 +944,7 @@ TEST_F(PlayerMgrTest, EachMomentOfTheLevelHasItsSound) {
 
     StartRun(1);
     pm.GameStart();
+    test::TestWorld::Step();  // the music starts on the sound player's next frame
     EXPECT_EQ(log.music, std::vector<std::string>{"music"});
     const auto last = [&] { return log.effects.empty() ? std::string() : log.effects.back(); };
     GameObject& stain = Stain("People");

@@ -93,6 +93,7 @@ TEST_F(SoundMgrTest, MusicOffSilencesTheMusicChannelOnlyAndHoldsForAChannelMadeL
     EXPECT_FLOAT_EQ(sound->bgSource->Volume(), 0.0f);
     EXPECT_FLOAT_EQ(sound->soundSource->Volume(), 1.0f) << "effects are not music";
     sound->PlayMusic("theme");
+    world.Step();  // music starts on the next frame
     ASSERT_FALSE(device->starts.empty());
     EXPECT_FLOAT_EQ(device->starts.back().volume, 0.0f) << "the music starts silent";
     sound->SetMusicOn(true);
@@ -154,6 +155,9 @@ TEST_F(SoundMgrTest, VolumesFollowTheCloseSwitch) {
 TEST_F(SoundMgrTest, MusicLoopsAndAMissingClipLeavesTheCurrentMusicPlaying) {
     world.Step();
     sound->PlayMusic("theme");
+    EXPECT_TRUE(device->starts.empty()) << "the file is read on the next frame, not in the one that asks";
+    EXPECT_FLOAT_EQ(sound->GetMusicLength(), 0.5f) << "its length is known at once";
+    world.Step();
     ASSERT_EQ(device->starts.size(), 1u);
     EXPECT_EQ(device->starts[0].clip, "theme");
     EXPECT_TRUE(device->starts[0].loop);
@@ -162,6 +166,7 @@ TEST_F(SoundMgrTest, MusicLoopsAndAMissingClipLeavesTheCurrentMusicPlaying) {
 
     engine::LogCapture capture;
     sound->PlayMusic("nope");
+    world.Step();
     EXPECT_TRUE(capture.Has(engine::LogLevel::Error, "Failed Load_Music from Sound/nope"));
     EXPECT_EQ(device->starts.size(), 1u);
     EXPECT_TRUE(device->stops.empty());
@@ -172,6 +177,7 @@ TEST_F(SoundMgrTest, MusicLoopsAndAMissingClipLeavesTheCurrentMusicPlaying) {
 
     // Another clip replaces the music from its beginning.
     sound->PlayMusic("other");
+    world.Step();
     ASSERT_EQ(device->starts.size(), 2u);
     EXPECT_EQ(device->stops, std::vector<int>{device->starts[0].voice});
     EXPECT_EQ(sound->bgSource->Clip()->Name(), "other");
