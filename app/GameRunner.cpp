@@ -137,6 +137,7 @@ int RunGame(const GameOptions& o) {
     }
     std::function<void(const std::string&)> shots;
     if (desktop) shots = [desktop](const std::string& file) { desktop->RequestShot(file); };
+    if (desktop && s) s->textsTaker = [desktop](const std::string& file) { desktop->RequestTexts(file); };
     if (std::optional<int> failed = session.Begin(*backend, s, desktop != nullptr, std::move(shots)))
         return *failed;
 

@@ -5,6 +5,8 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <cstdlib>
 #include <utility>
 
@@ -12,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/UiFrame.h"
 
 namespace engine {
 
@@ -188,7 +191,7 @@ bool DesktopBackend::Poll() {
         script->Step();
         // A screenshot the script asked for just before its quit is taken when this frame is drawn: the
         // run then ends at the next frame.
-        if (script->QuitRequested() && shots.empty()) quit = true;
+        if (script->QuitRequested() && shots.empty() && textDumps.empty()) quit = true;
     }
     if (!DrivePointer()) quit = true;
     return !quit;
@@ -215,7 +218,34 @@ void DesktopBackend::Render() {
             Log::Error(error);
     }
     shots.clear();
+    for (const auto& file : textDumps) WriteTexts(file);
+    textDumps.clear();
     SDL_GL_SwapWindow(window->window);
+}
+
+void DesktopBackend::WriteTexts(const std::filesystem::path& file) const {
+    const UiFrame& ui = renderer->LastUi();
+    nlohmann::json texts = nlohmann::json::array();
+    const float h = static_cast<float>(pixelHeight);
+    for (size_t i = 0; i < ui.placed.size(); ++i) {
+        const UiPlaced& p = ui.placed[i];
+        if (!p.text) continue;
+        nlohmann::json colors = nlohmann::json::array();
+        for (const Color& c : p.colors) colors.push_back({c.r, c.g, c.b, c.a});
+        texts.push_back({{"text", p.string},
+                         {"rect", {p.rect.min.x, h - p.rect.max.y, p.rect.max.x, h - p.rect.min.y}},
+                         {"colors", colors},
+                         {"pixels", p.pixels},
+                         {"alpha", p.alpha},
+                         {"covered", ui.CoveredLater(i)}});
+    }
+    const nlohmann::json out{{"width", pixelWidth}, {"height", pixelHeight}, {"texts", texts}};
+    std::ofstream f(file);
+    f << out.dump(1) << "\n";
+    if (!f)
+        Log::Error(file.string() + ": cannot be written");
+    else
+        Log::Info("texts: " + file.string());
 }
 
 bool DesktopBackend::SaveLastFrame(const std::filesystem::path& file, std::string& error) const {

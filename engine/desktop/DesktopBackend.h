@@ -69,9 +69,17 @@ class DesktopBackend : public Backend {
     bool SaveLastFrame(const std::filesystem::path& file, std::string& error) const;
     // Writes this frame, once drawn, as PNG (an input script's `screenshot FILE`); a failure is an error line.
     void RequestShot(std::filesystem::path file) { shots.push_back(std::move(file)); }
+    // Writes where this frame's texts are drawn, once it is drawn, as JSON (an input script's
+    // `texts FILE`): the screen's size and, per text in drawing order, its string, the rectangle its
+    // glyphs cover in pixels (x right, y down from the top, as in the PNG: [left, top, right, bottom]),
+    // the colours its glyphs are drawn in, its font size in pixels, its alpha, and whether an image drawn later covers part of
+    // it. A failure is an error line.
+    void RequestTexts(std::filesystem::path file) { textDumps.push_back(std::move(file)); }
 
   private:
     std::vector<std::filesystem::path> shots;
+    std::vector<std::filesystem::path> textDumps;
+    void WriteTexts(const std::filesystem::path& file) const;
     DesktopBackend() = default;
     void UpdateSize();
     void HandleEvent(const void* sdlEvent);

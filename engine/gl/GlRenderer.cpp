@@ -52,7 +52,7 @@ void main() {
 // The surface's colour, lit per vertex (directional light on flat faces is the same as per pixel),
 // times its texture when it has one: untextured surfaces skip the texture fetch, the costliest part of
 // a pixel on a software renderer.
-// Meshes and UI rectangles share it (0 in uTextured: plain colour, no texture sample).
+// (0 in uTextured: plain colour, no texture sample).
 constexpr const char* TINTED_FS = R"(in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uTexture;
@@ -69,13 +69,78 @@ void main() {
 constexpr const char* UI_VS = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aPlace;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in vec4 aEdge;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vPlace;
+out vec4 vShape;
+out vec4 vEdge;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vPlace = aPlace;
+    vShape = aShape;
+    vEdge = aEdge;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The UI's pixels (see UiFrame.h for what each quad carries), by the quad's shape:
+// - plain: the colour, times the texture when the batch has one;
+// - rounded: the same inside a rounded rectangle, from its signed distance (negative inside, in
+//   pixels), with a border of the edge colour inside the edge and one pixel of smoothing; a shadow
+//   (soft > 0) fades from inside to outside the edge over the blur;
+// - glyph: the atlas's coverage (alpha) in the colour over the outline, drawn where the atlas's
+//   nearness (red: 1 on the glyph, 0 at PAD atlas pixels away) says the pixel is within the outline's
+//   width.
+constexpr const char* UI_FS = R"(in vec2 vUv;
+in vec4 vColor;
+in vec4 vPlace;
+in vec4 vShape;
+in vec4 vEdge;
+uniform sampler2D uTexture;
+uniform int uTextured;
+uniform float uPad;
+out vec4 fragColor;
+void main() {
+    if (vShape.w > 1.5) {
+        vec4 t = texture(uTexture, vUv, -0.7);
+        float fill = vColor.a * t.a;
+        if (vShape.x <= 0.0) {
+            fragColor = vec4(vColor.rgb, fill);
+            return;
+        }
+        float dist = (1.0 - t.r) * uPad;
+        float line = vEdge.a * clamp((vShape.x - dist) / vShape.y + 0.5, 0.0, 1.0);
+        float a = fill + line * (1.0 - fill);
+        vec3 rgb = (vColor.rgb * fill + vEdge.rgb * line * (1.0 - fill)) / max(a, 1e-4);
+        fragColor = vec4(rgb, a);
+        return;
+    }
+    vec4 c = vColor;
+    if (uTextured == 1) c *= texture(uTexture, vUv);
+    if (vShape.w < 0.5) {
+        fragColor = c;
+        return;
+    }
+    vec2 hs = vPlace.zw;
+    float r = min(vShape.x, min(hs.x, hs.y));
+    vec2 q = abs(vPlace.xy) - hs + r;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    if (vShape.z > 0.0) {
+        fragColor = vec4(c.rgb, c.a * (1.0 - smoothstep(-vShape.z, vShape.z, d)));
+        return;
+    }
+    float inside = clamp(0.5 - d, 0.0, 1.0);
+    if (vShape.y > 0.0) {
+        float border = clamp(d + vShape.y + 0.5, 0.0, 1.0) * vEdge.a;
+        float a = border + c.a * (1.0 - border);
+        c = vec4((vEdge.rgb * border + c.rgb * c.a * (1.0 - border)) / max(a, 1e-4), a);
+    }
+    fragColor = vec4(c.rgb, c.a * inside);
 }
 )";
 
@@ -194,7 +259,7 @@ struct GlRenderer::State {
     GLint uModel = -1, uViewProj = -1, uNormalMatrix = -1, uUvRect = -1, uColor = -1, uLit = -1,
           uAmbient = -1, uLightCount = -1, uLightDir = -1, uLightColor = -1, uMeshTexture = -1,
           uTextured = -1, uScreen = -1, uUiTexture = -1, uUiTextured = -1, uParticleView = -1,
-          uParticleProj = -1;
+          uParticleProj = -1, uUiPad = -1;
 };
 
 // Float attributes 0, 1, 2, ... of the bound vertex array over the bound array buffer, of these sizes,
@@ -212,7 +277,7 @@ static void FloatAttributes(GLsizei stride, std::initializer_list<GLint> sizes) 
 
 GlRenderer::GlRenderer(const std::string& fontFile) : s(std::make_unique<State>()) {
     s->meshProgram = Link(MESH_VS, TINTED_FS);
-    s->uiProgram = Link(UI_VS, TINTED_FS);
+    s->uiProgram = Link(UI_VS, UI_FS);
     s->particleProgram = Link(PARTICLE_VS, PARTICLE_FS);
     s->uParticleView = glGetUniformLocation(s->particleProgram, "uView");
     s->uParticleProj = glGetUniformLocation(s->particleProgram, "uProj");
@@ -232,12 +297,15 @@ GlRenderer::GlRenderer(const std::string& fontFile) : s(std::make_unique<State>(
     s->uScreen = glGetUniformLocation(up, "uScreen");
     s->uUiTexture = glGetUniformLocation(up, "uTexture");
     s->uUiTextured = glGetUniformLocation(up, "uTextured");
+    s->uUiPad = glGetUniformLocation(up, "uPad");
 
     glGenVertexArrays(1, &s->uiVao);
     glGenBuffers(1, &s->uiVbo);
     glBindVertexArray(s->uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, s->uiVbo);
-    FloatAttributes(sizeof(UiVertex), {2, 2, 4});  // position, texture coordinate, colour
+    static_assert(sizeof(UiVertex) == 20 * sizeof(float), "UiVertex: 20 floats, as the attributes say");
+    // position, texture coordinate, colour, place in the shape, shape, edge colour
+    FloatAttributes(sizeof(UiVertex), {2, 2, 4, 4, 4, 4});
     glBindVertexArray(0);
 
     glGenVertexArrays(1, &s->particleVao);
@@ -270,6 +338,10 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::HasTrueTypeFont() const {
     return s->font->TrueType();
+}
+
+const UiFrame& GlRenderer::LastUi() const {
+    return s->ui;
 }
 
 namespace {
@@ -530,6 +602,7 @@ void GlRenderer::DrawFrame(int width, int height) {
     glUseProgram(st.uiProgram);
     glUniform2f(st.uScreen, static_cast<float>(st.screenW), static_cast<float>(st.screenH));
     glUniform1i(st.uUiTexture, 0);
+    glUniform1f(st.uUiPad, static_cast<float>(Font::PAD));
     glBindVertexArray(st.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, st.uiVbo);
     for (const UiBatch& batch : st.ui.batches) {

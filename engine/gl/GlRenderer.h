@@ -23,6 +23,8 @@
 
 namespace engine {
 
+struct UiFrame;
+
 class GlRenderer {
   public:
     static constexpr const char* DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -47,6 +49,8 @@ class GlRenderer {
     int ParticleDraws() const { return particleDraws; }
     // True when the TrueType font was loaded (false: the bitmap fallback draws text).
     bool HasTrueTypeFont() const;
+    // The UI of the last frame drawn: its quads and where each image and text went.
+    const UiFrame& LastUi() const;
 
   private:
     struct State;

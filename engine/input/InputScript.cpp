@@ -85,6 +85,10 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
             if (!needs(1)) return fail("expected: screenshot FILE");
             c.kind = InputCommand::Kind::Screenshot;
             c.text = w[1];
+        } else if (cmd == "texts") {
+            if (!needs(1)) return fail("expected: texts FILE");
+            c.kind = InputCommand::Kind::Texts;
+            c.text = w[1];
         } else if (cmd == "quit") {
             if (!needs(0)) return fail("expected: quit");
             c.kind = InputCommand::Kind::Quit;
@@ -221,6 +225,13 @@ bool InputScript::Step() {
                 else
                     Log::Error(file + ":" + std::to_string(c.line) +
                                ": screenshot: only the window build draws frames");
+                done();
+                continue;
+            case InputCommand::Kind::Texts:
+                if (textsTaker)
+                    textsTaker(c.text);
+                else
+                    Log::Error(file + ":" + std::to_string(c.line) + ": texts: only the window build draws frames");
                 done();
                 continue;
             case InputCommand::Kind::Quit:

@@ -16,6 +16,8 @@
 //   wait-state STATE       wait until the game state's name is STATE (Main, Battle, ...); gives up
 //                          after 600 frames and ends the run with exit code 3
 //   screenshot FILE        write this frame as PNG once it is drawn (window build; takes no frame)
+//   texts FILE             write where this frame's texts are drawn as JSON once it is drawn (window
+//                          build; takes no frame)
 //   quit                   end the run
 //
 // Without --frames or --seconds, a run with a script ends when the script does.
@@ -40,6 +42,7 @@ struct InputCommand {
         ClickUi,
         WaitState,
         Screenshot,
+        Texts,
         Quit
     } kind;
     Vec2 a{0.0f}, b{0.0f};
@@ -64,6 +67,8 @@ class InputScript {
     std::function<std::optional<Vec2>(const std::string&)> uiLocator;
     // Where `screenshot FILE` goes (the window build's backend); without it the command is an error line.
     std::function<void(const std::string&)> screenshotTaker;
+    // Where `texts FILE` goes (the window build's backend); without it the command is an error line.
+    std::function<void(const std::string&)> textsTaker;
 
     // Feeds this frame's pointer events to Input. Returns false once the script has ended.
     bool Step();
@@ -78,7 +83,7 @@ class InputScript {
     static constexpr int WAIT_STATE_LIMIT = 600;
     // The command words, in the order the format lists them.
     static constexpr const char* KNOWN_COMMANDS =
-        "wait, wait-seconds, down, move, up, click, drag, click-ui, wait-state, screenshot, quit";
+        "wait, wait-seconds, down, move, up, click, drag, click-ui, wait-state, screenshot, texts, quit";
 
   private:
     std::vector<InputCommand> commands;

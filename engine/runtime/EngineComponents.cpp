@@ -70,14 +70,32 @@ void RegisterEngineComponents() {
         .Field("interactable", &CanvasGroup::interactable)
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    // An image's and a text's style fields sit on the component in files.
     GraphicFields(ComponentRegistry::Register<Image>("Image")
                       .Field("sprite", &Image::sprite)
-                      .Field("preserveAspect", &Image::preserveAspect));
+                      .Field("preserveAspect", &Image::preserveAspect)
+                      .FieldAt("cornerRadius", [](Image& i) -> float& { return i.style.cornerRadius; })
+                      .FieldAt("borderWidth", [](Image& i) -> float& { return i.style.borderWidth; })
+                      .FieldAt("borderColor", [](Image& i) -> Color& { return i.style.borderColor; })
+                      .FieldAt("shadowColor", [](Image& i) -> Color& { return i.style.shadowColor; })
+                      .FieldAt("shadowOffset", [](Image& i) -> Vec2& { return i.style.shadowOffset; })
+                      .FieldAt("shadowBlur", [](Image& i) -> float& { return i.style.shadowBlur; })
+                      .FieldAt("shade", [](Image& i) -> float& { return i.style.shade; })
+                      .Check([](Image& i) { return i.Repair(); }));
     GraphicFields(ComponentRegistry::Register<Text>("Text")
                       .Field("text", &Text::text)
                       .Field("fontSize", &Text::fontSize)
-                      .Field("alignment", &Text::alignment));
-    ComponentRegistry::Register<Button>("Button").Field("interactable", &Button::interactable);
+                      .Field("alignment", &Text::alignment)
+                      .FieldAt("outlineWidth", [](Text& t) -> float& { return t.style.outlineWidth; })
+                      .FieldAt("outlineColor", [](Text& t) -> Color& { return t.style.outlineColor; })
+                      .FieldAt("shadowColor", [](Text& t) -> Color& { return t.style.shadowColor; })
+                      .FieldAt("shadowOffset", [](Text& t) -> Vec2& { return t.style.shadowOffset; })
+                      .Check([](Text& t) { return t.Repair(); }));
+    ComponentRegistry::Register<Button>("Button")
+        .Field("interactable", &Button::interactable)
+        .Field("pressedScale", &Button::pressedScale)
+        .Field("pressedTint", &Button::pressedTint)
+        .Check([](Button& b) { return b.Repair(); });
     ComponentRegistry::Register<EventTrigger>("EventTrigger");  // its listeners are code, not data
     ComponentRegistry::Register<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)

@@ -27,6 +27,19 @@ Button::ClickObserver Button::SetClickObserver(ClickObserver observer) {
     return observer;
 }
 
+std::string Button::Repair() {
+    std::string why;
+    if (!(pressedScale >= 0.5f && pressedScale <= 1.5f)) {
+        why = "pressedScale must be 0.5..1.5";
+        pressedScale = 0.95f;
+    }
+    if (!(pressedTint >= 0.0f && pressedTint <= 1.0f)) {
+        why += std::string(why.empty() ? "" : "; ") + "pressedTint must be 0..1";
+        pressedTint = 0.82f;
+    }
+    return why;
+}
+
 Button* Button::HandlerFor(GameObject& go) {
     for (Transform* t = &go.GetTransform(); t; t = t->Parent())
         for (Button* b : t->GetGameObject().GetComponents<Button>())

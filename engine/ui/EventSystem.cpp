@@ -126,19 +126,26 @@ void EventSystem::Step(FramePhase, float) {
         ForgetTriggerState();  // nobody to hear them
     else
         StepTriggers(at, down, up);
+    const Vec2 moved = at - lastPosition;
     lastPosition = at;
-    if (!down && !up) return;
     auto handlerAt = [this, &at]() -> Button* {
         std::vector<RaycastResult> hits = RaycastAll(at);
         return hits.empty() ? nullptr : Button::HandlerFor(*hits.front().gameObject);
     };
+    if (!down && !up) {
+        // A held button looks pressed only while the pointer stays on it.
+        if (pressed && (moved.x != 0.0f || moved.y != 0.0f)) held = handlerAt() == pressed.Get();
+        return;
+    }
     if (down) {
         Button* b = handlerAt();
         pressed = b && b->IsInteractable() ? b : nullptr;
+        held = pressed.Get() != nullptr;
     }
     if (up) {
         Button* was = pressed.Get();
         pressed = nullptr;
+        held = false;
         if (was && handlerAt() == was) was->Click();
     }
 }

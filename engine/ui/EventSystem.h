@@ -52,6 +52,8 @@ class EventSystem : public Subsystem {
     const std::vector<Graphic*>& Graphics() const { return graphics; }
     // The button pressed and not yet released; null when none.
     Button* PressedButton() const { return pressed.Get(); }
+    // The pressed button while the pointer is still over it (it looks pressed); null otherwise.
+    Button* HeldButton() const { return held ? pressed.Get() : nullptr; }
 
     // The centre, in screen pixels, of the first active UI element (an object with a RectTransform
     // under a canvas, in creation order) named `name` or whose path ends with it ("Win_Main/BtnStart").
@@ -71,6 +73,7 @@ class EventSystem : public Subsystem {
     std::vector<Graphic*> graphics;
     std::vector<EventTrigger*> eventTriggers;
     Ref<Button> pressed;
+    bool held = false;  // the pointer is over `pressed`
 
     // The event triggers' side of the pointer.
     Ref<GameObject> hovered;                  // the object of the front-most graphic under the pointer

@@ -2,6 +2,8 @@
 
 #include <stb_truetype.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -31,6 +33,67 @@ std::string TooLargeForTheAtlas(unsigned char* data) {
                    " px, more than the atlas of " + std::to_string(Font::ATLAS_SIZE);
     }
     return {};
+}
+
+// Moves each glyph stb baked into a cell of its own in `out` with PAD pixels of room on every side, so
+// that an outline drawn round it reads no neighbour; false when the cells do not fit.
+bool Repack(const std::vector<unsigned char>& baked, std::array<stbtt_bakedchar, Font::CHAR_COUNT>& chars,
+            std::vector<unsigned char>& out) {
+    constexpr int N = Font::ATLAS_SIZE, PAD = Font::PAD;
+    out.assign(static_cast<size_t>(N) * N, 0);
+    int x = 0, y = 0, rowH = 0;
+    for (stbtt_bakedchar& b : chars) {
+        const int w = b.x1 - b.x0, h = b.y1 - b.y0;
+        if (x + w + 2 * PAD > N) {
+            x = 0;
+            y += rowH;
+            rowH = 0;
+        }
+        if (y + h + 2 * PAD > N) return false;
+        for (int r = 0; r < h; ++r)
+            std::copy_n(&baked[static_cast<size_t>(b.y0 + r) * N + b.x0], w,
+                        &out[static_cast<size_t>(y + PAD + r) * N + x + PAD]);
+        b.x0 = static_cast<unsigned short>(x + PAD);
+        b.y0 = static_cast<unsigned short>(y + PAD);
+        b.x1 = static_cast<unsigned short>(x + PAD + w);
+        b.y1 = static_cast<unsigned short>(y + PAD + h);
+        x += w + 2 * PAD;
+        rowH = std::max(rowH, h + 2 * PAD);
+    }
+    return true;
+}
+
+// How far each pixel is from the nearest one at least half covered, in pixels (0 there), at most PAD:
+// two chamfer passes (steps of 1 and 1.41), close enough to the true distance for an outline.
+std::vector<float> DistanceOutside(const std::vector<unsigned char>& coverage) {
+    constexpr int N = Font::ATLAS_SIZE;
+    constexpr float FAR = static_cast<float>(Font::PAD), DIAG = 1.41421f;
+    std::vector<float> d(coverage.size());
+    for (size_t i = 0; i < d.size(); ++i) d[i] = coverage[i] >= 128 ? 0.0f : FAR;
+    auto at = [&d](int x, int y) -> float& { return d[static_cast<size_t>(y) * N + x]; };
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            float& v = at(x, y);
+            if (v == 0.0f) continue;
+            if (x > 0) v = std::min(v, at(x - 1, y) + 1.0f);
+            if (y > 0) {
+                v = std::min(v, at(x, y - 1) + 1.0f);
+                if (x > 0) v = std::min(v, at(x - 1, y - 1) + DIAG);
+                if (x + 1 < N) v = std::min(v, at(x + 1, y - 1) + DIAG);
+            }
+        }
+    for (int y = N - 1; y >= 0; --y)
+        for (int x = N - 1; x >= 0; --x) {
+            float& v = at(x, y);
+            if (v == 0.0f) continue;
+            if (x + 1 < N) v = std::min(v, at(x + 1, y) + 1.0f);
+            if (y + 1 < N) {
+                v = std::min(v, at(x, y + 1) + 1.0f);
+                if (x + 1 < N) v = std::min(v, at(x + 1, y + 1) + DIAG);
+                if (x > 0) v = std::min(v, at(x - 1, y + 1) + DIAG);
+            }
+        }
+    return d;
 }
 
 }  // namespace
@@ -66,12 +129,12 @@ void Font::Bake(std::span<const uint8_t> ttf, const std::string& name) {
     auto* data = const_cast<unsigned char*>(ttf.data());
     if (why.empty()) why = TooLargeForTheAtlas(data);
     if (why.empty()) {
-        std::vector<unsigned char> coverage(static_cast<size_t>(ATLAS_SIZE) * ATLAS_SIZE);
+        std::vector<unsigned char> packed(static_cast<size_t>(ATLAS_SIZE) * ATLAS_SIZE), coverage;
         std::array<stbtt_bakedchar, CHAR_COUNT> baked{};
-        const int r = stbtt_BakeFontBitmap(data, 0, BAKE_PIXELS, coverage.data(), ATLAS_SIZE, ATLAS_SIZE, FIRST_CHAR,
+        const int r = stbtt_BakeFontBitmap(data, 0, BAKE_PIXELS, packed.data(), ATLAS_SIZE, ATLAS_SIZE, FIRST_CHAR,
                                            CHAR_COUNT, baked.data());
         stbtt_fontinfo info;
-        if (r <= 0 || !stbtt_InitFont(&info, data, 0)) {
+        if (r <= 0 || !Repack(packed, baked, coverage) || !stbtt_InitFont(&info, data, 0)) {
             why = "its characters do not fit an atlas of " + std::to_string(ATLAS_SIZE) + " pixels at " +
                   std::to_string(static_cast<int>(BAKE_PIXELS)) + " px";
         } else {
@@ -85,8 +148,15 @@ void Font::Bake(std::span<const uint8_t> ttf, const std::string& name) {
                 glyphs[static_cast<size_t>(i)] = Glyph{b.x0, b.y0, b.x1, b.y1, b.xoff, b.yoff, b.xadvance};
             }
             // Texture row k is the bitmap's row k (top first): the glyph quads take their v that way.
+            // Alpha is the coverage; red says how near the glyph a pixel is (255 on it, 0 at PAD pixels
+            // or further), what an outline is drawn from.
+            const std::vector<float> distance = DistanceOutside(coverage);
             std::vector<uint8_t> rgba(coverage.size() * 4, 255);
-            for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
+            for (size_t i = 0; i < coverage.size(); ++i) {
+                const float near = 1.0f - std::max(0.0f, distance[i] - 0.5f) / static_cast<float>(PAD);
+                rgba[i * 4] = static_cast<uint8_t>(std::lround(std::clamp(near, 0.0f, 1.0f) * 255.0f));
+                rgba[i * 4 + 3] = coverage[i];
+            }
             atlas = std::make_unique<Texture2D>("FontAtlas", ATLAS_SIZE, ATLAS_SIZE, std::move(rgba));
         }
     }

@@ -2,8 +2,9 @@
 // The UI's font: DejaVu Sans through stb_truetype, baked at 64 px into an atlas picture (Latin-1
 // characters; others show as '?'); without the font file, stb_easy_font's bitmap lines (ASCII).
 // The file is checked before stb reads it (TrueTypeCheck): a damaged one is the bitmap font too.
-// Backend-neutral: the atlas is a Texture2D like any other (white, alpha = coverage, row 0 at the top of
-// the bitmap), drawn mipmapped so smaller text reads well.
+// Backend-neutral: the atlas is a Texture2D like any other (alpha = coverage, red = nearness to the
+// glyph for outlines, row 0 at the top of the bitmap), each glyph in a cell with PAD pixels of room,
+// drawn mipmapped so smaller text reads well.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,8 @@ class Font {
     static constexpr int FIRST_CHAR = 32, CHAR_COUNT = 224;  // Latin-1 from the space on
     static constexpr float BAKE_PIXELS = 64.0f;
     static constexpr int ATLAS_SIZE = 1024;
+    // Room round each glyph in the atlas, in pixels at BAKE_PIXELS: an outline is at most this wide.
+    static constexpr int PAD = 8;
 
     // One baked character: its atlas rectangle, offset from the pen at the baseline (y down) and advance,
     // all at BAKE_PIXELS.

@@ -16,7 +16,11 @@ Canvas* Graphic::GetCanvas() const {
 }
 
 float Graphic::EffectiveAlpha() const {
-    return color.a * CanvasGroup::At(GetGameObject()).alpha;
+    return color.a * GroupAlpha();
+}
+
+float Graphic::GroupAlpha() const {
+    return CanvasGroup::At(GetGameObject()).alpha;
 }
 
 Color Graphic::EffectiveColor() const {

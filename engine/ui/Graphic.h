@@ -24,6 +24,8 @@ class Graphic : public Component {
     Canvas* GetCanvas() const;
     // The colour's alpha times the alphas of the canvas groups above (what the renderer draws with).
     float EffectiveAlpha() const;
+    // The alphas of the canvas groups above multiplied (what a border, outline or shadow is faded by).
+    float GroupAlpha() const;
     Color EffectiveColor() const;
 
   protected:

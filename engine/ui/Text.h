@@ -1,6 +1,7 @@
 #pragma once
 // A line or block of text of the UI, drawn inside its rectangle in its colour at a font size, placed
-// by its alignment.
+// by its alignment. An outline round each letter and a drop shadow behind it keep it readable on any
+// picture (lengths in the canvas's units; the outline is at most a tenth of the font size).
 #include <array>
 #include <string>
 #include <utility>
@@ -22,6 +23,13 @@ enum class TextAnchor {
     LowerRight
 };
 
+struct TextStyle {
+    float outlineWidth = 0.0f;  // 0: no outline
+    Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    Color shadowColor{0.0f, 0.0f, 0.0f, 0.0f};  // alpha 0: no shadow
+    Vec2 shadowOffset{2.0f, -3.0f};             // y up
+};
+
 class Text : public Graphic {
   public:
     const std::string& GetText() const { return text; }
@@ -30,6 +38,10 @@ class Text : public Graphic {
     void SetFontSize(int value) { fontSize = value < 1 ? 1 : value; }
     TextAnchor Alignment() const { return alignment; }
     void SetAlignment(TextAnchor value) { alignment = value; }
+    const TextStyle& Style() const { return style; }
+    TextStyle& Style() { return style; }
+    // Mends an outline a file set out of range; empty when sound.
+    std::string Repair();
 
     // Where the alignment puts the text in its rectangle, as fractions (0,0 lower-left, 1,1 upper-right).
     static Vec2 AlignmentPoint(TextAnchor a);
@@ -39,6 +51,7 @@ class Text : public Graphic {
     std::string text;
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    TextStyle style;
 };
 
 template <>

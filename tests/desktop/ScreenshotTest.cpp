@@ -144,7 +144,7 @@ TEST_F(Screenshot, TheTitlesShopSignInAndSettingsAndThePauseOpenOverTheGame) {
          "wait-state Main\nclick-ui btnShop\nwait 40\nclick 360 990\n",
          45,
          640,
-         470,
+         400,
          850,
          {77, 82, 92}},
         {"sign", "wait-state Main\nclick-ui btnSign\n", 45, 640, -1, -1, {}},

@@ -36,8 +36,9 @@ TEST(InputScript, BadLinesNameFileAndLine) {
         {"wait 2\njump 1 2\n",
          "s.txt:2: unknown command \"jump\" (known: wait, wait-seconds, down, move, up, click, drag, "
          "click-ui, "
-         "wait-state, screenshot, quit)"},
+         "wait-state, screenshot, texts, quit)"},
         {"wait-seconds -1", "s.txt:1: expected: wait-seconds S (seconds of game time, at least 0)"},
+        {"texts", "s.txt:1: expected: texts FILE"},
         {"# note\nclick 10\n", "s.txt:2: expected: click X Y"},
         {"drag 0 0 10 10 0", "s.txt:1: expected: drag X1 Y1 X2 Y2 N (N at least 1)"},
         {"wait -1", "s.txt:1: expected: wait N (frames)"},
@@ -65,7 +66,7 @@ TEST(InputScript, EveryCommandTheErrorListsIsKnown) {
         ++words;
         at = comma == std::string::npos ? known.size() : comma + 2;
     }
-    EXPECT_EQ(words, 11);
+    EXPECT_EQ(words, 12);
 }
 
 TEST(InputScript, ClickAndDragSpanTheirFrames) {

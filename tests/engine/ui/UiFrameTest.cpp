@@ -16,7 +16,9 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "tests/support/PointerFrames.h"
 
 using namespace engine;
 
@@ -84,5 +86,107 @@ TEST(UiFrame, BatchesFollowTheHierarchyAndBreakWhereTheTextureChanges) {
             EXPECT_GT(last.vertices.size(), 6u) << "the plain quad, then the letters' bars";
         }
     }
+    DestroyImmediate(canvas);
+}
+
+// A styled button: its shadow first (a rounded quad grown by the blur, moved by the offset), then its
+// own rounded quad with the border and the shade from top to bottom, then its label's glyphs grown by
+// the outline. Held (pressed on it, the pointer still over it) it is drawn smaller about its centre
+// and darker, its label too; moved off, or let go, it is as before.
+TEST(UiFrame, AStyledButtonHasItsShadowShapeAndOutlineAndLooksPressedWhileHeld) {
+    Screen::SetSize(720, 1280);
+    GameObject* canvas = GameObject::Create<RectTransform>("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* btn = Child("Button", *canvas, {200, 300}, {200, 100});
+    auto* img = btn->AddComponent<Image>();
+    img->SetColor(Color(0.2f, 0.6f, 0.4f, 1));
+    ImageStyle& look = img->Style();
+    look.cornerRadius = 20;
+    look.borderWidth = 4;
+    look.borderColor = Color(0, 0, 0, 0.5f);
+    look.shadowColor = Color(0, 0, 0, 0.4f);
+    look.shadowOffset = Vec2(0, -6);
+    look.shadowBlur = 8;
+    look.shade = 0.1f;
+    btn->AddComponent<Button>()->SetPressedLook(0.9f, 0.5f);
+    auto* label = Child("Label", *btn, {100, 50}, {200, 100})->AddComponent<Text>();
+    label->SetText("GO");
+    label->SetFontSize(32);  // half the baked size: an atlas pixel is half a screen pixel
+    label->SetAlignment(TextAnchor::MiddleCenter);
+    label->Style().outlineWidth = 3;
+
+    Font font(FONT);
+    ASSERT_TRUE(font.TrueType());
+    auto build = [&] {
+        UiFrame frame;
+        frame.Build(font);
+        return frame;
+    };
+    const auto shape = [](const UiVertex& v) { return static_cast<UiShape>(static_cast<int>(v.shape)); };
+
+    UiFrame frame = build();
+    ASSERT_EQ(frame.batches.size(), 2u) << "the shadow and the button share the plain batch; the label";
+    const std::vector<UiVertex>& plain = frame.batches[0].vertices;
+    ASSERT_EQ(plain.size(), 12u);
+    const UiVertex& shadow = plain[0];  // its lower-left corner
+    EXPECT_EQ(shape(shadow), UiShape::Rounded);
+    EXPECT_FLOAT_EQ(shadow.soft, 8.0f);
+    EXPECT_FLOAT_EQ(shadow.x, 100.0f - 8.0f);
+    EXPECT_FLOAT_EQ(shadow.y, 250.0f - 6.0f - 8.0f);
+    EXPECT_FLOAT_EQ(shadow.sx, -108.0f) << "from the moved rectangle's centre";
+    EXPECT_FLOAT_EQ(shadow.a, 0.4f);
+    const UiVertex& bottom = plain[6];
+    const UiVertex& top = plain[8];
+    EXPECT_EQ(shape(bottom), UiShape::Rounded);
+    EXPECT_EQ(bottom.soft, 0.0f);
+    EXPECT_FLOAT_EQ(bottom.x, 100.0f);
+    EXPECT_FLOAT_EQ(bottom.sx, -100.0f);
+    EXPECT_FLOAT_EQ(bottom.hx, 100.0f);
+    EXPECT_FLOAT_EQ(bottom.hy, 50.0f);
+    EXPECT_FLOAT_EQ(bottom.radius, 20.0f);
+    EXPECT_FLOAT_EQ(bottom.border, 4.0f);
+    EXPECT_FLOAT_EQ(bottom.ea, 0.5f);
+    EXPECT_FLOAT_EQ(bottom.g, 0.6f * 0.9f) << "darker at the bottom";
+    EXPECT_FLOAT_EQ(top.g, 0.6f * 1.1f) << "lighter at the top";
+    const std::vector<UiVertex>& glyphs = frame.batches[1].vertices;
+    ASSERT_EQ(glyphs.size(), 12u);
+    EXPECT_EQ(shape(glyphs[0]), UiShape::Glyph);
+    EXPECT_FLOAT_EQ(glyphs[0].radius, 6.0f) << "3 pixels at half the baked size, in atlas pixels";
+    const Font::Glyph& g = font.GlyphAt('G' - Font::FIRST_CHAR);
+    EXPECT_NEAR(glyphs[2].x - glyphs[0].x, (g.x1 - g.x0) * 0.5f + 2 * 3.5f, 1e-3f)
+        << "the glyph's quad grown by the outline and a pixel of smoothing";
+    ASSERT_EQ(frame.placed.size(), 2u);
+    EXPECT_FALSE(frame.placed[0].text);
+    EXPECT_TRUE(frame.placed[1].text);
+    EXPECT_EQ(frame.placed[1].string, "GO");
+    EXPECT_LT(frame.placed[1].rect.Width(), 60.0f) << "the glyphs' bounds, not the label's rectangle";
+    EXPECT_FALSE(frame.CoveredLater(1));
+    EXPECT_FALSE(frame.CoveredLater(0)) << "only images cover: the label over the button does not";
+
+    // Held: 0.9 times the size about the button's centre (200, 300), colours times 0.5.
+    testing_support::Down(Vec2(150, 300));
+    frame = build();
+    const UiVertex& held = frame.batches[0].vertices[6];
+    EXPECT_FLOAT_EQ(held.x, 200.0f - 90.0f);
+    EXPECT_FLOAT_EQ(held.hx, 90.0f);
+    EXPECT_FLOAT_EQ(held.radius, 18.0f);
+    EXPECT_FLOAT_EQ(held.g, 0.6f * 0.9f * 0.5f);
+    EXPECT_NEAR(frame.placed[1].rect.Width(), build().placed[1].rect.Width(), 1e-3f);
+    const float heldLabel = frame.placed[1].rect.Width();
+    // Off the button while still down: as before; back on: pressed again; let go: as before.
+    testing_support::Move(Vec2(600, 900));
+    EXPECT_FLOAT_EQ(build().batches[0].vertices[6].x, 100.0f);
+    testing_support::Move(Vec2(160, 300));
+    EXPECT_FLOAT_EQ(build().batches[0].vertices[6].x, 110.0f);
+    testing_support::Up(Vec2(160, 300));
+    frame = build();
+    EXPECT_FLOAT_EQ(frame.batches[0].vertices[6].x, 100.0f);
+    EXPECT_NEAR(heldLabel, frame.placed[1].rect.Width() * 0.9f, 0.5f) << "the label shrinks with it";
+
+    // An image drawn after the label, over a corner of it, covers it; a faint one does not.
+    auto* cover = Child("Cover", *canvas, {215, 310}, {20, 20})->AddComponent<Image>();
+    EXPECT_TRUE(build().CoveredLater(1));
+    cover->SetColor(Color(1, 1, 1, 0.2f));
+    EXPECT_FALSE(build().CoveredLater(1));
     DestroyImmediate(canvas);
 }
