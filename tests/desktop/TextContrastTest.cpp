@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Screenful{"sign", "wait-state Main\nclick-ui btnSign\nwait-seconds 1\n", 15, false},
                       Screenful{"settings", "wait-state Main\nclick-ui btnSetting\nwait-seconds 1\n", 3, false},
                       Screenful{"hud", "wait-state Main\nclick-ui btnStart\nwait-state Battle\nwait-seconds 1.5\n",
-                                3, false},
+                                2, false},
                       Screenful{"pause",
                                 "wait-state Main\nclick-ui btnStart\nwait-state Battle\nwait-seconds 1.5\n"
                                 "click-ui btnPause\nwait 60\n",
