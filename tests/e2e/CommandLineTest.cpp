@@ -324,7 +324,7 @@ TEST_F(CommandLine, UnknownScriptCommandNamesTheLineAndTheKnownCommands) {
     auto r = RunScour(args);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find(script + ":3: unknown command \"clik\" (known: wait, wait-seconds, down, move, up, "
-                                  "click, drag, click-ui, wait-state, screenshot, quit)"),
+                                  "click, drag, click-ui, wait-state, screenshot, texts, quit)"),
               std::string::npos)
         << r.err;
 }
