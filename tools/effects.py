@@ -218,8 +218,8 @@ def foam_template():
     return {
         "name": "Foam",
         "components": [
-            {"type": "ParticleSystem", "duration": 1.0, "loop": False, "playOnAwake": False, "rate": 24,
-             "burst": 0, "lifetime": 0.55, "speed": 0.35, "spread": 55, "size": 0.03, "endSize": 0.05,
+            {"type": "ParticleSystem", "duration": 1.0, "loop": False, "playOnAwake": False, "rate": 30,
+             "burst": 0, "lifetime": 0.6, "speed": 0.25, "spread": 60, "size": 0.045, "endSize": 0.075,
              "startColor": [1.0, 1.0, 1.0, 0.95], "endColor": [0.86, 0.93, 1.0, 0.7], "gravity": 0.06,
              "maxParticles": 40, "seed": 3},
         ],

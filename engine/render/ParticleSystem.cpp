@@ -86,9 +86,14 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::EmitNow(int count) {
+    const Transform& t = GetTransform();
+    EmitNow(count, t.Position(), t.Rotation());
+}
+
+void ParticleSystem::EmitNow(int count, const Vec3& origin, const Quat& rotation) {
     if (count <= 0) return;
     if (!seeded) Seed();
-    Emit(count);
+    Emit(count, origin, rotation);
 }
 
 void ParticleSystem::Seed() {
@@ -122,12 +127,15 @@ float ParticleSystem::Random01() {
 }
 
 void ParticleSystem::Emit(int count) {
+    if (count <= 0) return;
+    const Transform& t = GetTransform();
+    Emit(count, t.Position(), t.Rotation());
+}
+
+void ParticleSystem::Emit(int count, const Vec3& origin, const Quat& rotation) {
     const int room = maxParticles - static_cast<int>(particles.size());
     count = std::min(count, room);
     if (count <= 0) return;
-    const Transform& t = GetTransform();
-    const Vec3 origin = t.Position();
-    const Quat rotation = t.Rotation();
     const float cosSpread = std::cos(spread * PI / 180.0f);
     for (int i = 0; i < count; ++i) {
         // Evenly over the cap of the unit sphere around +Z within the spread.

@@ -68,6 +68,8 @@ class ParticleSystem : public Component {
     // never plays gives its particles only on such calls). The first call starts the random sequence
     // from `seed` and reserves the buffer, as a play does; past maxParticles the rest are dropped.
     void EmitNow(int count);
+    // The same from `origin` (world) along the cone around `rotation`'s +Z, wherever the object is.
+    void EmitNow(int count, const Vec3& origin, const Quat& rotation);
     bool IsPlaying() const { return playing; }
     // Playing, or particles left.
     bool IsAlive() const { return playing || !particles.empty(); }
@@ -89,6 +91,7 @@ class ParticleSystem : public Component {
 
   private:
     void Emit(int count);
+    void Emit(int count, const Vec3& origin, const Quat& rotation);
     void Seed();
     float Random01();
 

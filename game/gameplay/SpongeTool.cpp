@@ -96,10 +96,8 @@ void SpongeTool::Lather(engine::ParticleSystem& foam, float& carry, float delta,
     const float whole = std::floor(carry);
     if (whole < 1) return;
     carry -= whole;
-    engine::Transform& t = foam.GetTransform();
-    t.SetPosition(at + out * FOAM_LIFT);
-    t.SetRotation(engine::Quat(engine::Vec3(0, 0, 1), out));
-    foam.EmitNow(static_cast<int>(std::min(whole, static_cast<float>(engine::ParticleSystem::MAX_PARTICLES))));
+    foam.EmitNow(static_cast<int>(std::min(whole, static_cast<float>(engine::ParticleSystem::MAX_PARTICLES))),
+                 at + out * FOAM_LIFT, engine::Quat(engine::Vec3(0, 0, 1), out));
 }
 
 }  // namespace scour

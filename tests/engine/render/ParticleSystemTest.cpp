@@ -191,6 +191,12 @@ TEST(ParticleSystemTest, EmitNowSendsParticlesOutWithoutPlaying) {
         EXPECT_EQ(ps->Particles()[i].velocity, twin->Particles()[i].velocity) << "the seed's sequence";
     }
     EXPECT_NE(ps->Particles()[0].velocity, ps->Particles()[1].velocity);
+    // From a given place and turn instead of the object's: +Z turned to +X.
+    ps->EmitNow(1, Vec3(5, 0, 0), EulerToQuat(Vec3(0, 90, 0)));
+    ASSERT_EQ(ps->ParticleCount(), 6);
+    EXPECT_EQ(ps->Particles()[5].position, Vec3(5, 0, 0));
+    EXPECT_GT(ps->Particles()[5].velocity.x, std::abs(ps->Particles()[5].velocity.z)) << "within 40 degrees of +X";
+    EXPECT_EQ(ps->GetTransform().Position(), Vec3(1, 2, 3)) << "the object stays";
     ps->EmitNow(10);
     EXPECT_EQ(ps->ParticleCount(), 12) << "capped";
     ps->EmitNow(0);
