@@ -31,7 +31,9 @@ screen's up (scour check-level measures it and says the turn that would put a wo
 """
 
 import argparse
+import math
 import os
+import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -55,6 +57,14 @@ ITEM_PICTURES = {
 def prim(name, mesh, position, scale, colour, rotation=None, **extra):
     obj = look(name, mesh, position, scale, colour, rotation)
     obj.update(extra)
+    return obj
+
+
+def textured(obj, picture):
+    """The primitive `obj` with a picture (an asset path) on its renderer, tinted by its colour."""
+    for c in obj["components"]:
+        if c["type"] == "MeshRenderer":
+            c["texture"] = picture
     return obj
 
 
@@ -103,6 +113,8 @@ def box_collider(centre, size, trigger=False):
 CAN_GREEN = (0.18, 0.58, 0.36)
 CAN_DARK = (0.12, 0.40, 0.26)
 ROSE = (0.78, 0.80, 0.82)
+ROSE_DARK = (0.55, 0.58, 0.62)
+HOLE = (0.16, 0.18, 0.2)
 
 # The watering can in the axes the level scripts hold it in: the rose is the pivot, which follows the
 # finger, and the water leaves it along -Z, the finger's ray into the room (the scripts turn the can so);
@@ -115,6 +127,15 @@ CAN_AT = (0.0, 0.17, 0.3)
 
 def at(offset, base=CAN_AT):
     return tuple(b + o for b, o in zip(base, offset))
+
+
+def rose_holes():
+    """The holes in the rose's face (it faces -Z at the pivot): one in the middle, two rings round it."""
+    holes = [(0.0, 0.0)]
+    for ring, count in ((0.02, 6), (0.036, 10)):
+        holes += [(ring * math.cos(2 * math.pi * k / count), ring * math.sin(2 * math.pi * k / count))
+                  for k in range(count)]
+    return [prim(f"Hole{n}", "Sphere", (x, y, -0.015), (0.009, 0.009, 0.004), HOLE) for n, (x, y) in enumerate(holes)]
 
 
 def kettle():
@@ -143,7 +164,13 @@ def kettle():
             prim("HandleBack", "Box", at((0.0, 0.06, 0.145)), (0.03, 0.2, 0.028), CAN_DARK),
             prim("HandleTop", "Box", at((0.0, 0.16, 0.075)), (0.03, 0.028, 0.17), CAN_DARK),
             prim("HandlePost", "Box", at((0.0, 0.135, 0.0)), (0.03, 0.05, 0.028), CAN_DARK),
-        ],
+            # The look only: a darker band and foot round the can, a collar where the spout leaves it,
+            # the rose's cup behind its face and the holes the water comes through.
+            prim("Band", "Cylinder", at((0.0, -0.04, 0.0)), (0.246, 0.014, 0.246), CAN_DARK),
+            prim("Foot", "Cylinder", at((0.0, -0.104, 0.0)), (0.25, 0.008, 0.25), CAN_DARK),
+            prim("Collar", "Sphere", at((0.0, -0.07, -0.095)), (0.07, 0.07, 0.07), CAN_DARK),
+            prim("RoseCup", "Cylinder", (0.0, 0.0, 0.025), (0.065, 0.02, 0.065), ROSE_DARK, (90.0, 0.0, 0.0)),
+        ] + rose_holes(),
     }
 
 
@@ -172,7 +199,8 @@ def sponge():
         ],
         "children": [
             prim("Soft", "Box", (0.0, 0.022, 0.0), (0.15, 0.044, 0.1), SPONGE_YELLOW),
-            prim("Scourer", "Box", (0.0, 0.052, 0.0), (0.15, 0.016, 0.1), SPONGE_GREEN),
+            textured(prim("Scourer", "Box", (0.0, 0.052, 0.0), (0.15, 0.016, 0.1), SPONGE_GREEN),
+                     "textures/Tools/Scourer"),
             work_point((0.0, 0.0, 0.0)),
         ],
     }
@@ -181,6 +209,7 @@ def sponge():
 SPRAY_RED = (0.85, 0.18, 0.12)
 SPRAY_YELLOW = (0.98, 0.86, 0.20)
 SPRAY_CAP = (0.95, 0.95, 0.93)
+TIN = (0.72, 0.74, 0.78)
 # The spray can: its nozzle is the pivot and the mist leaves it along -Z, the finger's ray, 2 m into the
 # room and 0.45 m across; the can stands below the nozzle (+Y up).
 MIST_LENGTH = 2.0
@@ -196,7 +225,8 @@ def insecticide():
                        box_collider(MIST_CENTRE, MIST_SIZE, trigger=True)],
         "children": [
             prim("Can", "Cylinder", SPRAY_AT, (0.075, 0.12, 0.075), SPRAY_RED),
-            prim("Label", "Cylinder", at((0.0, -0.01, 0.0), SPRAY_AT), (0.078, 0.045, 0.078), SPRAY_YELLOW),
+            textured(prim("Label", "Cylinder", at((0.0, -0.01, 0.0), SPRAY_AT), (0.078, 0.045, 0.078), (1.0, 1.0, 1.0)),
+                     "textures/Tools/SprayLabel"),
             prim("Shoulder", "Sphere", at((0.0, 0.12, 0.0), SPRAY_AT), (0.075, 0.05, 0.075), SPRAY_RED),
             prim("Cap", "Cylinder", at((0.0, 0.147, 0.0), SPRAY_AT), (0.03, 0.015, 0.03), SPRAY_CAP),
             {
@@ -207,6 +237,10 @@ def insecticide():
                               "components": [particles((0.92, 0.95, 0.9, 0.7))]}],
             },
             work_point(MIST_CENTRE),
+            # The look only: a white push-button round the nozzle, and tin rims at the can's top and foot.
+            prim("Button", "Box", (0.0, 0.002, 0.014), (0.03, 0.024, 0.036), SPRAY_CAP),
+            prim("RimTop", "Cylinder", at((0.0, 0.12, 0.0), SPRAY_AT), (0.077, 0.005, 0.077), TIN),
+            prim("RimFoot", "Cylinder", at((0.0, -0.12, 0.0), SPRAY_AT), (0.077, 0.006, 0.077), TIN),
         ],
     }
 
@@ -214,6 +248,8 @@ def insecticide():
 MOP_HANDLE = (0.62, 0.44, 0.26)
 MOP_HEAD = (0.25, 0.42, 0.70)
 MOP_STRANDS = (0.92, 0.92, 0.86)
+MOP_STRING_SHADE = (0.8, 0.8, 0.74)
+MOP_CLAMP = (0.7, 0.72, 0.76)
 # The mop: its head lies 0.5 along -Z from the pivot, on the finger's ray (the scripts turn the mop so),
 # which the game holds 0.5 above the floor; the handle rises from the head up (+Y) and towards the
 # player (+Z). The head's collider runs the ray from the pivot to 0.5 past the head, so that it meets the
@@ -221,6 +257,21 @@ MOP_STRANDS = (0.92, 0.92, 0.86)
 HEAD_AT = (0.0, 0.0, -0.5)
 HANDLE_WAY = (0.0, 0.8, 0.6)
 HANDLE_LENGTH = 1.25
+
+
+def mop_strings():
+    """Strings in two rows along the head's faces, over the strands' block and hanging past it, each a
+    little longer or shorter and leaning out towards the ends: the head reads as a string mop."""
+    strings = []
+    for row, dz in enumerate((-0.043, 0.043)):
+        for k in range(12):
+            x = -0.22 + 0.04 * k + (0.02 if row else 0.0)
+            length = 0.1 + 0.03 * ((k * 7 + row * 3) % 4) / 3
+            lean = (x / 0.22) * 10.0
+            colour = MOP_STRANDS if (k + row) % 2 else MOP_STRING_SHADE
+            strings.append(prim(f"String{row}_{k}", "Cylinder", at((x, -0.02 - length / 2, dz), HEAD_AT),
+                                (0.02, length / 2, 0.02), colour, (0.0, 0.0, lean)))
+    return strings
 
 
 def mop():
@@ -239,12 +290,16 @@ def mop():
             prim("Strands", "Box", at((0.0, -0.06, 0.0), HEAD_AT), (0.48, 0.08, 0.08), MOP_STRANDS),
             prim("Grip", "Cylinder", top, (0.045, 0.06, 0.045), MOP_HEAD),
             work_point(HEAD_AT),
-        ],
+            # The look only: the clamp that holds the head, and strings hanging from it in a fringe.
+            prim("Clamp", "Box", at((0.0, 0.045, 0.0), HEAD_AT), (0.12, 0.04, 0.07), MOP_CLAMP),
+        ] + mop_strings(),
     }
 
 
 PAN = (0.95, 0.62, 0.15)
 PAN_HANDLE = (0.35, 0.35, 0.38)
+PAN_GRIP = (0.16, 0.17, 0.19)
+PAN_RIB = (0.86, 0.54, 0.12)
 # The pan in its own axes: its floor is the XY plane at z = 0 (the room floor once turned), its mouth is
 # at -Y (away from the player), its back wall at +Y and the handle rises from there towards the player.
 PAN_W, PAN_D = 0.38, 0.3
@@ -253,6 +308,7 @@ PAN_W, PAN_D = 0.38, 0.3
 def shovel():
     back = PAN_D / 2
     handle_a, handle_b = (0.0, back + 0.01, 0.09), (0.0, back + 0.3, 0.36)
+    grip_a = tuple(a + (b - a) * 0.6 for a, b in zip(handle_a, handle_b))
     return {
         "name": "boji",
         "layer": "Tool",
@@ -281,11 +337,62 @@ def shovel():
             prim("SideRight", "Box", (PAN_W / 2, 0.0, 0.04), (0.02, PAN_D, 0.08), PAN),
             rod("Handle", handle_a, handle_b, 0.035, PAN_HANDLE),
             work_point((0.0, -PAN_D / 2, 0.0)),
-        ],
+            # The look only: a rubber grip on the handle's end, a rubber lip along the mouth and ribs
+            # on the pan's floor.
+            rod("Grip", grip_a, handle_b, 0.048, PAN_GRIP),
+            prim("Lip", "Box", (0.0, -PAN_D / 2 + 0.012, 0.0095), (PAN_W - 0.02, 0.024, 0.003), PAN_GRIP),
+        ] + [prim(f"Rib{k}", "Box", (x, 0.02, 0.0095), (0.014, PAN_D - 0.09, 0.003), PAN_RIB)
+             for k, x in enumerate((-0.1, 0.0, 0.1))],
     }
 
 
 TOOLS = {"penhu": kettle, "Sponge": sponge, "Shachongji": insecticide, "saozhou": mop, "boji": shovel}
+
+
+# ---------------------------------------------------------------------------------------------------------
+# The tools' faces: pictures printed on their parts
+# ---------------------------------------------------------------------------------------------------------
+
+
+def scourer_picture(size=64):
+    """The sponge's scouring pad: a rough mat of light fibres with dark gaps, grey on white, so that the
+    pad's colour (the shop's look sets it) tints it."""
+    rng = random.Random(11)
+    c = pictures.Canvas(size, (0.55, 0.55, 0.55, 1.0))
+    for _ in range(260):
+        x, y = rng.uniform(0, size), rng.uniform(0, size)
+        ang = rng.uniform(0, 3.1416)
+        length = rng.uniform(4, 11)
+        dx, dy = math.cos(ang) * length / 2, math.sin(ang) * length / 2
+        shade = rng.uniform(0.75, 1.0)
+        c.line(x - dx, y - dy, x + dx, y + dy, 0.7, 0.7, (shade, shade, shade, 0.9))
+    for _ in range(90):
+        c.ellipse(rng.uniform(0, size), rng.uniform(0, size), 0.9, 0.9, (0.3, 0.3, 0.3, 0.8))
+    return c
+
+
+def spray_label_picture(width=256, height=64):
+    """The insect spray's label, wrapped round the can: a yellow band with red stripes at the edges and
+    a black fly under a red crossed-out ring on each side."""
+    c = pictures.Canvas(width, SPRAY_YELLOW + (1.0,))
+    c.h = height
+    c.px = c.px[:height]
+    for y in list(range(0, 7)) + list(range(height - 7, height)):
+        for x in range(width):
+            c.px[y][x] = [0.78, 0.12, 0.1, 1.0]
+    for cx in (width * 0.25, width * 0.75):
+        cy = height / 2
+        # The fly: body, head and two wings.
+        c.ellipse(cx, cy + 2, 6, 10, (0.08, 0.08, 0.08, 1.0))
+        c.ellipse(cx, cy - 9, 4.5, 4.5, (0.08, 0.08, 0.08, 1.0))
+        c.ellipse(cx - 8, cy - 1, 7, 3.5, (0.35, 0.38, 0.42, 0.9), angle=0.5)
+        c.ellipse(cx + 8, cy - 1, 7, 3.5, (0.35, 0.38, 0.42, 0.9), angle=-0.5)
+        # The ring and its bar.
+        for k in range(72):
+            a = 2 * math.pi * k / 72
+            c.ellipse(cx + 19 * math.cos(a), cy + 19 * math.sin(a), 2.2, 2.2, (0.8, 0.1, 0.08, 1.0))
+        c.line(cx - 13, cy - 13, cx + 13, cy + 13, 2.2, 2.2, (0.8, 0.1, 0.08, 1.0))
+    return c
 
 
 # ---------------------------------------------------------------------------------------------------------
@@ -309,6 +416,8 @@ def outputs():
         files[f"assets/textures/Image/{name}.png"] = paint().to_png()
     for name, paint in pictures.SPONGE_PATTERNS.items():
         files[f"assets/textures/Sponge/{name}.png"] = paint().to_png()
+    files["assets/textures/Tools/Scourer.png"] = scourer_picture().to_png()
+    files["assets/textures/Tools/SprayLabel.png"] = spray_label_picture().to_png()
     files["assets/textures/UI/Dot.png"] = pictures.dot_picture().to_png()
     files["assets/textures/UI/Hand.png"] = pictures.hand_picture().to_png()
     return files
