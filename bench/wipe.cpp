@@ -138,18 +138,12 @@ void BM_Wiper(benchmark::State& state) {
         [&](engine::Vec2 uv) { wiper.Rewritten(stain.texture, Square(side, uv)); });
 }
 
-void BM_WiperFoam(benchmark::State& state) {
-    Stain stain(static_cast<int>(state.range(0)));
-    scour::TextureWiper wiper;
-    wiper.StartRun();
-    const int side = static_cast<int>(state.range(0));
-    wiper.Wipe(stain.go->GetTransform(), {0.5f, 0.5f});
-    Refill(stain.texture.Data(), stain.pristine, side, {0.5f, 0.5f});
-    wiper.Rewritten(stain.texture, Square(side, {0.5f, 0.5f}));
-    int last = wiper.ChangedCount(stain.go->GetTransform());
-    // assets/Prefab/Particle/Foam.json's numbers.
-    engine::GameObject* foamObject = engine::GameObject::Create("Foam");
-    auto* foam = foamObject->AddComponent<engine::ParticleSystem>();
+constexpr float FRAME = 1.0f / 60;
+
+// The sponge's foam with assets/Prefab/Particle/Foam.json's numbers.
+engine::GameObject* FoamObject() {
+    engine::GameObject* go = engine::GameObject::Create("Foam");
+    auto* foam = go->AddComponent<engine::ParticleSystem>();
     foam->playOnAwake = false;
     foam->loop = false;
     foam->rate = 30;
@@ -160,8 +154,38 @@ void BM_WiperFoam(benchmark::State& state) {
     foam->endSize = 0.075f;
     foam->gravity = 0.06f;
     foam->maxParticles = 40;
+    return go;
+}
+
+// The foam's part of a frame of erasing alone: its bubbles and its step.
+void BM_FoamOnly(benchmark::State& state) {
+    engine::GameObject* go = FoamObject();
+    auto* foam = go->GetComponent<engine::ParticleSystem>();
     float carry = 0;
-    constexpr float FRAME = 1.0f / 60;
+    const std::vector<engine::Vec2> places = Places();
+    size_t next = 0;
+    for (auto _ : state) {
+        const engine::Vec2 uv = places[next++ % places.size()];
+        scour::SpongeTool::Lather(*foam, carry, FRAME, engine::Vec3(uv.x, uv.y, 0), engine::Vec3(0, 0, -1));
+        foam->Simulate(FRAME);
+        benchmark::DoNotOptimize(foam->ParticleCount());
+    }
+    state.counters["bubbles"] = foam->ParticleCount();
+    engine::DestroyImmediate(go);
+}
+
+void BM_WiperFoam(benchmark::State& state) {
+    Stain stain(static_cast<int>(state.range(0)));
+    scour::TextureWiper wiper;
+    wiper.StartRun();
+    const int side = static_cast<int>(state.range(0));
+    wiper.Wipe(stain.go->GetTransform(), {0.5f, 0.5f});
+    Refill(stain.texture.Data(), stain.pristine, side, {0.5f, 0.5f});
+    wiper.Rewritten(stain.texture, Square(side, {0.5f, 0.5f}));
+    int last = wiper.ChangedCount(stain.go->GetTransform());
+    engine::GameObject* foamObject = FoamObject();
+    auto* foam = foamObject->GetComponent<engine::ParticleSystem>();
+    float carry = 0;
     Run(
         state, stain,
         [&](engine::Vec2 uv) {
@@ -236,6 +260,7 @@ void BM_BareStamp(benchmark::State& state) {
 
 BENCHMARK(BM_Wiper)->Arg(256)->Arg(1024)->Arg(2048)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WiperFoam)->Arg(256)->Arg(1024)->Arg(2048)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FoamOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Plain)->Arg(256)->Arg(1024)->Arg(2048)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareStamp)->Arg(256)->Arg(1024)->Arg(2048)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -256,6 +281,7 @@ int main(int argc, char** argv) {
                                   std::string("BM_BareStamp/") + n);
         bench_support::PrintRatio(reporter, "wipe with foam / wipe" + at, std::string("BM_WiperFoam/") + n,
                                   std::string("BM_Wiper/") + n);
+        bench_support::PrintRatio(reporter, "foam alone / wipe" + at, "BM_FoamOnly", std::string("BM_Wiper/") + n);
     }
     benchmark::Shutdown();
     return 0;

@@ -63,8 +63,12 @@ void BinLook::Update() {
     const Pose pose = At(info.length > 0 ? info.normalizedTime : 0.0f);
     engine::Transform* b = bin.Get();
     if (!b) return;
-    b->SetLocalPosition(restPosition + engine::Vec3(0.0f, pose.rise, 0.0f));
-    b->SetLocalScale({restScale.x * pose.scale.x, restScale.y * pose.scale.y, restScale.z});
+    // At rest nothing is written: the layout is not told of a change every frame.
+    if (!(pose == shown)) {
+        b->SetLocalPosition(restPosition + engine::Vec3(0.0f, pose.rise, 0.0f));
+        b->SetLocalScale({restScale.x * pose.scale.x, restScale.y * pose.scale.y, restScale.z});
+        shown = pose;
+    }
     if (pose.open != shownOpen && lid) {
         shownOpen = pose.open;
         if (engine::Sprite* s = engine::AssetStore::Get().LoadSprite(shownOpen ? lidOpen : lidShut))

@@ -54,6 +54,7 @@ class BinLook : public engine::Component {
     engine::Vec3 restPosition{0.0f};
     engine::Vec3 restScale{1.0f};
     bool shownOpen = false;
+    Pose shown;  // the pose last written
 };
 
 }  // namespace scour
