@@ -1,7 +1,10 @@
 // A drawn frame of the window build on SDL's offscreen driver (EGL, Mesa's llvmpipe: the CPU draws),
 // side by side with the floor: a bare program on the same context that clears and draws one textured
-// quad. The room: a camera, two lights, a textured 10x10 floor, 30 boxes, 5 transparent panes, a canvas
-// of 20 images and 4 texts. BM_GameFrame is Runtime::RunFrame (poll, the frame's steps, draw, swap);
+// quad. The room: a camera, two lights, a textured 10x10 floor, three walls, 30 boxes, 5 transparent
+// panes, a canvas of 20 images and 4 texts, in the rooms' look: every surface with a repeating material
+// picture (with its smaller levels) and a shade per vertex, and a contact shadow under each of the 30
+// boxes. BM_GameFrame is Runtime::RunFrame (poll, the frame's steps, draw, swap); BM_GameFrameFlat the
+// same room in flat colours without the shadows (the look before materials);
 // BM_WipeFrame the same while a 32x32 square of the floor's 512x512 texture changes every frame (the
 // wipe brush's upload). Each iteration ends with glFinish, so the drawing itself is counted. The last
 // lines are the ratios of the medians, as "ratio: <what> = <number>".
@@ -22,6 +25,8 @@
 #include "bench/support/RatioReporter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/desktop/DesktopBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -39,6 +44,26 @@ namespace {
 
 std::unique_ptr<DesktopBackend> backend;
 std::unique_ptr<Texture2D> floorTexture;
+std::unique_ptr<Texture2D> materialTexture;  // a 128x128 repeating picture, like the rooms' paint
+std::vector<MeshRenderer*> surfaces;         // what the look puts the material on
+std::vector<ContactShadow*> shadows;
+
+// The look of the room: the materials and shadows on, or flat colours.
+void SetLook(bool materials) {
+    for (MeshRenderer* r : surfaces) {
+        r->GetMaterial().SetMainTexture(materials ? materialTexture.get() : nullptr);
+        r->GetMaterial().tiled = materials;
+        r->GetMaterial().tiling = Vec2(materials ? 3.0f : 1.0f);
+    }
+    for (ContactShadow* c : shadows) c->SetEnabled(materials);
+}
+
+// A box primitive with a shade per vertex darker towards its bottom (the rooms' corner darkening).
+std::shared_ptr<const Mesh> ShadedBox() {
+    Mesh m = Mesh::MakePrimitive(PrimitiveType::Box);
+    for (const Vec3& v : m.vertices) m.shade.push_back(0.75f + 0.25f * (v.y + 0.5f));
+    return std::make_shared<Mesh>(std::move(m));
+}
 
 GameObject* MakeMesh(const char* name, PrimitiveType type, Vec3 at, Vec3 scale, Color c,
                      const char* shader = "opaque") {
@@ -70,14 +95,37 @@ void MakeRoom() {
             tiles[y * 512 + x] = ((x / 64 + y / 64) % 2) ? Color(0.8f) : Color(0.5f);
     floorTexture->SetPixels(tiles);
     floorTexture->Apply();
+    materialTexture = std::make_unique<Texture2D>("Material", 128, 128);
+    std::vector<Color> grain(128 * 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            grain[y * 128 + x] = Color(0.8f + 0.2f * static_cast<float>((x * 7919 + y * 104729) % 97) / 97.0f);
+    materialTexture->SetPixels(grain);
+    materialTexture->Apply();
+    const std::shared_ptr<const Mesh> shaded = ShadedBox();
+    GameObject* ground = GameObject::Create("Ground");  // what the shadows fall on
+    ground->GetTransform().SetPosition(Vec3(0, -0.5f, 0));
+    ground->AddComponent<BoxCollider>()->size = Vec3(10, 1, 10);
+    for (int i = 0; i < 3; ++i) {  // the back and side walls
+        GameObject* wall = MakeMesh("Wall", PrimitiveType::Box, Vec3(i == 0 ? 0.0f : (i == 1 ? -5.0f : 5.0f), 1.5f, i == 0 ? 5.0f : 0.0f),
+                                    i == 0 ? Vec3(10, 3, 0.2f) : Vec3(0.2f, 3, 10), Color(0.9f, 0.85f, 0.75f, 1));
+        wall->GetComponent<MeshFilter>()->SetMesh(shaded);
+        surfaces.push_back(wall->GetComponent<MeshRenderer>());
+    }
     MakeMesh("Floor", PrimitiveType::Plane, Vec3(0), Vec3(1), Color(1))
         ->GetComponent<MeshRenderer>()
         ->GetMaterial()
         .SetMainTexture(floorTexture.get());
-    for (int i = 0; i < 30; ++i)
-        MakeMesh("Box", i % 3 ? PrimitiveType::Box : PrimitiveType::Sphere,
-                 Vec3(static_cast<float>(i % 6) - 2.5f, 0.5f, static_cast<float>(i / 6) - 2.0f), Vec3(0.6f),
-                 Color(0.2f + 0.02f * i, 0.5f, 0.7f, 1));
+    for (int i = 0; i < 30; ++i) {
+        GameObject* box = MakeMesh("Box", i % 3 ? PrimitiveType::Box : PrimitiveType::Sphere,
+                                   Vec3(static_cast<float>(i % 6) - 2.5f, 0.5f, static_cast<float>(i / 6) - 2.0f),
+                                   Vec3(0.6f), Color(0.2f + 0.02f * i, 0.5f, 0.7f, 1));
+        if (i % 3) box->GetComponent<MeshFilter>()->SetMesh(shaded);
+        surfaces.push_back(box->GetComponent<MeshRenderer>());
+        auto* shadow = box->AddComponent<ContactShadow>();
+        shadow->center = Vec3(0, -0.5f, 0);
+        shadow->radius = 0.4f;
+    }
     for (int i = 0; i < 5; ++i)
         MakeMesh("Pane", PrimitiveType::Quad, Vec3(static_cast<float>(i) - 2.0f, 1.5f, -3.0f), Vec3(0.8f),
                  Color(1, 1, 1, 0.4f), "transparent");
@@ -109,14 +157,28 @@ void Finish(benchmark::State& state) {
 
 void BM_GameFrame(benchmark::State& state) {
     Runtime& runtime = Runtime::Current();
+    SetLook(true);
+    runtime.RunFrame();
     for (auto _ : state) {
         runtime.RunFrame();
         Finish(state);
     }
 }
 
+void BM_GameFrameFlat(benchmark::State& state) {
+    Runtime& runtime = Runtime::Current();
+    SetLook(false);
+    runtime.RunFrame();
+    for (auto _ : state) {
+        runtime.RunFrame();
+        Finish(state);
+    }
+    SetLook(true);
+}
+
 void BM_WipeFrame(benchmark::State& state) {
     Runtime& runtime = Runtime::Current();
+    SetLook(true);
     int n = 0;
     for (auto _ : state) {
         const int x0 = (n * 37) % 480, y0 = (n * 91) % 480;
@@ -189,6 +251,7 @@ void BM_UploadWhole1024(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameFlat)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WipeFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareClearQuad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UploadChangedRect100)->Unit(benchmark::kMicrosecond);
@@ -214,13 +277,16 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::fflush(stdout);
     bench_support::PrintRatio(reporter, "game frame / bare clear+quad", "BM_GameFrame", "BM_BareClearQuad");
+    bench_support::PrintRatio(reporter, "flat game frame / bare clear+quad", "BM_GameFrameFlat", "BM_BareClearQuad");
+    bench_support::PrintRatio(reporter, "game frame / flat game frame", "BM_GameFrame", "BM_GameFrameFlat");
     bench_support::PrintRatio(reporter, "frame with a 32x32 wipe upload / game frame", "BM_WipeFrame",
                               "BM_GameFrame");
     bench_support::PrintRatio(reporter, "whole 1024x1024 upload / changed 100x100 rectangle",
                               "BM_UploadWhole1024", "BM_UploadChangedRect100");
     runtime.SetBackend(nullptr);
     backend.reset();
-    floorTexture.reset();  // an engine object: it goes before the runtime
+    floorTexture.reset();  // engine objects: they go before the runtime
+    materialTexture.reset();
     benchmark::Shutdown();
     return 0;
 }

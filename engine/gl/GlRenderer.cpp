@@ -439,7 +439,11 @@ static GLuint TextureId(GlRenderer::UploadStats& stats,
         g.texture = Ref<Texture2D>(&t);
         glGenTextures(1, &g.id);
         glBindTexture(GL_TEXTURE_2D, g.id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        // Materials take the nearer of their smaller levels (one level's sample, not a blend of two: a
+        // software renderer pays for each), the font atlas a blend of two (its glyphs change size).
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        use == TextureUse::Tiled ? GL_LINEAR_MIPMAP_NEAREST
+                                                 : (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
