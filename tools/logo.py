@@ -28,32 +28,13 @@ import pictures  # noqa: E402  (tools/pictures.py: PNG writing)
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-class Layered:
-    """A float RGBA picture (0..1), top row first, painted by covering it with colours."""
+class Layered(pictures.Canvas):
+    """pictures.Canvas (a float RGBA picture, top row first, painted by blending colours over it), of
+    any width and height."""
 
     def __init__(self, w, h):
         self.w, self.h = w, h
-        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]
-
-    def cover(self, x, y, colour, amount):
-        if amount <= 0:
-            return
-        p = self.px[y * self.w + x]
-        a = colour[3] * min(1.0, amount)
-        out_a = a + p[3] * (1 - a)
-        if out_a <= 0:
-            return
-        for i in range(3):
-            p[i] = (colour[i] * a + p[i] * p[3] * (1 - a)) / out_a
-        p[3] = out_a
-
-    def png(self):
-        rows = []
-        for y in range(self.h):
-            row = self.px[y * self.w:(y + 1) * self.w]
-            rows.append([(pictures.clamp(r * 255), pictures.clamp(g * 255), pictures.clamp(b * 255),
-                          pictures.clamp(a * 255)) for r, g, b, a in row])
-        return pictures.png(self.w, self.h, rows)
+        self.px = [[[0.0, 0.0, 0.0, 0.0] for _ in range(w)] for _ in range(h)]
 
 
 def arc(cx, cy, rx, ry, a0, a1, steps=24):
@@ -103,9 +84,9 @@ def bubble(c, cx, cy, r):
     for y in range(max(0, int(cy - r - 2)), min(c.h, int(cy + r + 3))):
         for x in range(max(0, int(cx - r - 2)), min(c.w, int(cx + r + 3))):
             d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
-            c.cover(x, y, (0.75, 0.9, 1.0, 0.35), r - d + 0.5)
-            c.cover(x, y, (1.0, 1.0, 1.0, 0.9), 1.0 - abs(d - r + 1.5) / 1.5)
-            c.cover(x, y, WHITE, r * 0.22 - math.hypot(x + 0.5 - (cx - r * 0.4), y + 0.5 - (cy - r * 0.4)) + 0.5)
+            c.blend(x, y, (0.75, 0.9, 1.0, 0.35), r - d + 0.5)
+            c.blend(x, y, (1.0, 1.0, 1.0, 0.9), 1.0 - abs(d - r + 1.5) / 1.5)
+            c.blend(x, y, WHITE, r * 0.22 - math.hypot(x + 0.5 - (cx - r * 0.4), y + 0.5 - (cy - r * 0.4)) + 0.5)
 
 
 def logo_picture(w=768, h=256):
@@ -129,13 +110,13 @@ def logo_picture(w=768, h=256):
         for x in range(w):
             d = field[y * w + x]
             ds = field[(y - shadow_dy) * w + x] if y >= shadow_dy else reach
-            c.cover(x, y, SHADOW, half + rim - ds + 0.5)
-            c.cover(x, y, NAVY, half + rim - d + 0.5)
-            c.cover(x, y, fill, half - d + 0.5)
+            c.blend(x, y, SHADOW, half + rim - ds + 0.5)
+            c.blend(x, y, NAVY, half + rim - d + 0.5)
+            c.blend(x, y, fill, half - d + 0.5)
             # The gloss: a thin light band along the upper side of each stroke.
             if y + gloss_dy < h and d < half:
                 dg = field[(y + gloss_dy) * w + x]
-                c.cover(x, y, (1.0, 1.0, 0.95, 0.6), min(half - d, half * 0.32 - dg) + 0.5)
+                c.blend(x, y, (1.0, 1.0, 0.95, 0.6), min(half - d, half * 0.32 - dg) + 0.5)
     for bx, by, br in [(40, 70, 22), (70, 200, 14), (722, 52, 18), (700, 190, 26), (384, 22, 10), (250, 236, 9)]:
         bubble(c, bx, by, br)
     return c
@@ -146,7 +127,7 @@ def rounded_box(c, x0, y0, x1, y1, radius, colour):
         for x in range(max(0, int(x0) - 1), min(c.w, int(x1) + 2)):
             qx = max(x0 + radius - (x + 0.5), 0.0, (x + 0.5) - (x1 - radius))
             qy = max(y0 + radius - (y + 0.5), 0.0, (y + 0.5) - (y1 - radius))
-            c.cover(x, y, colour, radius - math.hypot(qx, qy) + 0.5)
+            c.blend(x, y, colour, radius - math.hypot(qx, qy) + 0.5)
 
 
 def sponge_picture(w=256, h=200):
@@ -164,7 +145,7 @@ def sponge_picture(w=256, h=200):
         for y in range(py - r - 2, py + r + 3):
             for x in range(px - r - 2, px + r + 3):
                 d = math.hypot((x + 0.5 - px) / 1.25, y + 0.5 - py)
-                c.cover(x, y, (0.85, 0.55, 0.1, 1.0), r - d + 0.5)
+                c.blend(x, y, (0.85, 0.55, 0.1, 1.0), r - d + 0.5)
     return c
 
 
@@ -195,17 +176,17 @@ def star_picture(size=128):
         for x in range(size):
             px, py = x + 0.5, y + 0.5
             inside = round_by - polygon_distance(points, px, py)
-            c.cover(x, y, (0.16, 0.12, 0.08, 1.0), inside + 0.5)
+            c.blend(x, y, (0.16, 0.12, 0.08, 1.0), inside + 0.5)
             body = (1.0, 1.0, 1.0, 1.0) if py < cy else (0.86, 0.86, 0.86, 1.0)
-            c.cover(x, y, body, inside - rim + 0.5)
+            c.blend(x, y, body, inside - rim + 0.5)
     return c
 
 
 def outputs():
     return {
-        "assets/textures/UI/Logo.png": logo_picture().png(),
-        "assets/textures/UI/LogoSponge.png": sponge_picture().png(),
-        "assets/textures/UI/Star.png": star_picture().png(),
+        "assets/textures/UI/Logo.png": logo_picture().to_png(),
+        "assets/textures/UI/LogoSponge.png": sponge_picture().to_png(),
+        "assets/textures/UI/Star.png": star_picture().to_png(),
     }
 
 
