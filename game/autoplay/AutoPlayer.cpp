@@ -147,7 +147,9 @@ bool AutoPlayer::ReadingGuide() {
 // ---------------------------------------------------------------------------------------------------
 
 bool AutoPlayer::ResultSettled() {
-    auto* result = dynamic_cast<GameOverWindow*>(WindowMgr::Instance().GetWindow("GameOverWindow"));
+    WindowMgr& windows = WindowMgr::Instance();
+    if (!windows.IsOpen("GameOverWindow")) return true;  // (GetWindow would make it)
+    auto* result = dynamic_cast<GameOverWindow*>(windows.GetWindow("GameOverWindow"));
     return !result || !result->show || result->show->SettledFor() > BUTTON_PAUSE;
 }
 
