@@ -84,6 +84,12 @@ TEST(MeshTest, AListedMeshIsBuiltOnceAndABrokenOneIsAnErrorLineAndNoMesh) {
         {"a negative index", R"("vertices": [[0,0,0],[1,0,0],[1,1,0]], "triangles": [0,-1,2])",
          "MeshFilter on Stain: triangle index -1 is out of range"},
         {"an unknown primitive", R"("mesh": "Teapot")", "MeshFilter on Stain: no primitive mesh \"Teapot\""},
+        {"a shade per vertex",
+         R"("vertices": [[0,0,0],[1,0,0],[1,1,0]], "shade": [1, 0.5, 0.8], "triangles": [0,1,2])", nullptr},
+        {"too few shades", R"("vertices": [[0,0,0],[1,0,0],[1,1,0]], "shade": [1], "triangles": [0,1,2])",
+         "MeshFilter on Stain: 1 shades for 3 vertices"},
+        {"a shade past 1", R"("vertices": [[0,0,0],[1,0,0],[1,1,0]], "shade": [1, 2, 1], "triangles": [0,1,2])",
+         "MeshFilter on Stain: a shade is not a number from 0 to 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,6 +108,7 @@ TEST(MeshTest, AListedMeshIsBuiltOnceAndABrokenOneIsAnErrorLineAndNoMesh) {
             ASSERT_NE(mesh, nullptr);
             EXPECT_EQ(mesh->Problem(), "");
             EXPECT_FALSE(log.Has(LogLevel::Error, ""));
+            EXPECT_TRUE(mesh->shade.empty() || mesh->shade == std::vector<float>({1.0f, 0.5f, 0.8f}));
         }
         EXPECT_EQ(filter->GetMesh(), mesh) << "built once";
         DestroyImmediate(go);
