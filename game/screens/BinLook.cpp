@@ -1,5 +1,6 @@
 #include "game/screens/BinLook.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/AssetStore.h"
@@ -14,6 +15,8 @@ namespace scour {
 
 namespace {
 constexpr float PI = 3.14159265f;
+// The bin's mouth, this far above the middle of the bin's root (canvas units).
+constexpr float MOUTH_RISE = 20.0f;
 }
 
 void BinLook::Register() {
@@ -22,7 +25,9 @@ void BinLook::Register() {
         .Field("lidOpen", &BinLook::lidOpen)
         .Field("hop", &BinLook::hop)
         .Field("squash", &BinLook::squash)
-        .Field("shutAt", &BinLook::shutAt);
+        .Field("shutAt", &BinLook::shutAt)
+        .Field("dropEnd", &BinLook::dropEnd)
+        .Field("fadeEnd", &BinLook::fadeEnd);
 }
 
 BinLook::Pose BinLook::At(float k) const {
@@ -38,6 +43,16 @@ BinLook::Pose BinLook::At(float k) const {
     return p;
 }
 
+BinLook::Drop BinLook::DropAt(float k) const {
+    Drop d;
+    if (!(k > 0 && k < fadeEnd)) return d;
+    const float t = std::clamp(k / std::max(dropEnd, 1e-3f), 0.0f, 1.0f);
+    d.t = t * t;  // falling: slow from its place, fast into the mouth
+    d.scale = 1.0f - 0.5f * d.t;
+    d.alpha = k <= dropEnd ? 1.0f : std::clamp((fadeEnd - k) / std::max(fadeEnd - dropEnd, 1e-3f), 0.0f, 1.0f);
+    return d;
+}
+
 bool BinLook::Find() {
     if (looked) return bin.Get() != nullptr;
     looked = true;
@@ -49,6 +64,13 @@ bool BinLook::Find() {
                            ": no \"Rubbish/Bin\" with a \"Lid\" image; the bin stays still");
         return false;
     }
+    const char* thrownNames[2] = {"Image", "Image1"};
+    for (int i = 0; i < 2; ++i)
+        if (engine::Transform* t = GetGameObject().GetTransform().Find(thrownNames[i]))
+            if (auto* im = t->GetGameObject().GetComponent<engine::Image>()) {
+                thrown[i] = engine::Ref<engine::Image>(im);
+                thrownRest[i] = t->LocalPosition();
+            }
     bin = engine::Ref<engine::Transform>(b);
     lid = engine::Ref<engine::Image>(image);
     restPosition = b->LocalPosition();
@@ -68,6 +90,23 @@ void BinLook::Update() {
         b->SetLocalPosition(restPosition + engine::Vec3(0.0f, pose.rise, 0.0f));
         b->SetLocalScale({restScale.x * pose.scale.x, restScale.y * pose.scale.y, restScale.z});
         shown = pose;
+    }
+    // The thrown pictures: the first in any throw, the second only in a throw of two.
+    const float k = info.length > 0 ? info.normalizedTime : 0.0f;
+    const engine::Vec3 mouth(0.0f, MOUTH_RISE, 0.0f);  // on the root, as the thrown pictures are
+    for (int i = 0; i < 2; ++i) {
+        engine::Image* im = thrown[i].Get();
+        if (!im) continue;
+        const bool thrownNow = i == 0 || (anim && anim->IsInState("Two"));
+        const Drop d = thrownNow ? DropAt(k) : Drop{};
+        if (d == dropShown[i]) continue;
+        dropShown[i] = d;
+        engine::Color c = im->GetColor();
+        c.a = im->GetSprite() ? d.alpha : 0.0f;
+        im->SetColor(c);
+        engine::Transform& t = im->GetTransform();
+        t.SetLocalPosition(glm::mix(thrownRest[i], mouth, d.t));
+        t.SetLocalScale(engine::Vec3(d.scale, d.scale, 1.0f));
     }
     if (pose.open != shownOpen && lid) {
         shownOpen = pose.open;

@@ -9,6 +9,9 @@
 //   {"type": "BinLook", "lidShut": "textures/UI/Bin_lid", "lidOpen": "textures/UI/Bin_lid_open",
 //    "hop": 12, "squash": 0.12, "shutAt": 0.7}
 //
+// The thrown pictures ("Image" and "Image1" on the root, whose sprites the HUD sets) drop from their
+// places into the bin's mouth, shrinking, and fade as the lid shuts.
+//
 // A bin without those children is one error line and stays as it is; a lid picture with no file
 // behind it is the asset store's error line, and the lid keeps the picture it has.
 #include <string>
@@ -43,6 +46,19 @@ class BinLook : public engine::Component {
     };
     Pose At(float k) const;
 
+    // A thrown picture ("Image", and "Image1" in a throw of two) `k` of the way through a throw: it shows
+    // at its place in the window and drops into the bin's mouth, shrinking, until `dropEnd`, then fades out
+    // by `fadeEnd`; outside a throw it is not seen.
+    struct Drop {
+        float alpha = 0;
+        float t = 0;       // 0 at its own place .. 1 at the bin's mouth
+        float scale = 1;
+        bool operator==(const Drop&) const = default;
+    };
+    Drop DropAt(float k) const;
+    float dropEnd = 0.55f;
+    float fadeEnd = 0.7f;
+
     void Update() override;
 
   private:
@@ -55,6 +71,10 @@ class BinLook : public engine::Component {
     engine::Vec3 restScale{1.0f};
     bool shownOpen = false;
     Pose shown;  // the pose last written
+    // The thrown pictures, their places in the window, and the drop last written.
+    engine::Ref<engine::Image> thrown[2];
+    engine::Vec3 thrownRest[2]{engine::Vec3(0.0f), engine::Vec3(0.0f)};
+    Drop dropShown[2];
 };
 
 }  // namespace scour

@@ -207,6 +207,49 @@ TEST_F(BattleWindowTest, TheBinOpensItsLidAndBouncesWhileItTakesALoad) {
     EXPECT_GT(look->At(0.25f).rise, look->At(0.75f).rise) << "the second hop is lower";
 }
 
+// What goes into the bin is seen: a thrown picture shows where it waits, drops into the bin's mouth
+// shrinking, and fades as the lid shuts; the second only in a throw of two; neither at rest.
+TEST_F(BattleWindowTest, TheThrownPictureDropsIntoTheBin) {
+    const std::vector<uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    const auto png = engine::ImageCodec::EncodePng(red.data(), 2, 2);
+    world.WriteAsset("Atlas/Item/Can.png", std::string(png.begin(), png.end()));
+    world.WriteAsset(
+        "Prefab/Image/Can.json",
+        R"({"name": "Can", "components": [{"type": "SpriteRenderer", "sprite": "Atlas/Item/Can"}]})");
+    BattleWindow* w = Open();
+    ASSERT_TRUE(w->rubbish && w->sprite && w->sprite1);
+    world.Step();
+    const engine::Vec3 waits = w->sprite->GetTransform().LocalPosition();
+    EXPECT_EQ(w->sprite->GetColor().a, 0.0f) << "nothing shows at rest";
+
+    Send::SendMsg(SendType::ChangeImage, {"Can"});
+    world.Step();
+    world.Step();
+    EXPECT_EQ(w->sprite->GetColor().a, 1.0f) << "the picture shows";
+    EXPECT_EQ(w->sprite1->GetColor().a, 0.0f) << "a throw of one shows one";
+    const float early = glm::length(w->sprite->GetTransform().LocalPosition() - waits);
+    for (int i = 0; i < 12; ++i) world.Step();
+    EXPECT_GT(glm::length(w->sprite->GetTransform().LocalPosition() - waits), early + 10.0f) << "it drops";
+    EXPECT_LT(w->sprite->GetTransform().LocalScale().x, 1.0f) << "shrinking into the bin";
+    for (int i = 0; i < 30; ++i) world.Step();
+    EXPECT_TRUE(w->rubbish->IsInState("Idle"));
+    EXPECT_EQ(w->sprite->GetColor().a, 0.0f) << "gone into the bin";
+    EXPECT_EQ(w->sprite->GetTransform().LocalPosition(), waits) << "back where it waits for the next";
+
+    Send::SendMsg(SendType::ChangeTwoImage, {"Can", "Can"});
+    world.Step();
+    world.Step();
+    EXPECT_EQ(w->sprite1->GetColor().a, 1.0f) << "a throw of two shows both";
+
+    auto* look = w->rubbish->GetGameObject().GetComponent<BinLook>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->DropAt(0.0f), BinLook::Drop{});
+    EXPECT_EQ(look->DropAt(look->fadeEnd), BinLook::Drop{});
+    EXPECT_EQ(look->DropAt(look->dropEnd).t, 1.0f) << "in the mouth when the drop ends";
+    EXPECT_GT(look->DropAt(0.6f).alpha, 0.0f);
+    EXPECT_LT(look->DropAt(0.6f).alpha, 1.0f) << "fading";
+}
+
 TEST_F(BattleWindowTest, TheBinPlaysForMissingPicturesAndReportsItsPositionAtOnce) {
     // "Can" has a picture, "Box" a template without a sprite renderer, "Nothing" no template at all.
     const std::vector<uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
