@@ -234,33 +234,48 @@ WINDOW_FRAME = (0.96, 0.95, 0.92)
 SUNLIGHT = (1.0, 0.96, 0.82, 0.16)
 
 
-def window(name, wall, u, y0, y1, w, light_to):
-    """A window in a side wall ("west" or "east", at x): a white frame with a cross bar, the view out
-    (drawn unlit, so it glows), a sill, and a patch of sunlight on the floor reaching `light_to` metres
-    into the room."""
+def window(name, wall, u, y0, y1, w, light_to=None):
+    """A window in a wall ("north" at z, "west" or "east" at x): a white frame with a cross bar, the view
+    out (drawn unlit, so it glows), a sill, and, given light_to, a patch of sunlight on the floor reaching
+    that many metres into the room."""
     side, at = wall
-    sign = 1 if side == "west" else -1
     d, bar = 0.05, 0.05
-    x_in = at + sign * d
-    lo_x, hi_x = min(at, x_in), max(at, x_in)
     ym = (y0 + y1) / 2
+    # Along the wall (a), out of it into the room (n: the sign of the room's side), and the turn that
+    # makes a quad's front face the room.
+    n = {"north": -1, "west": 1, "east": -1}[side]
+    turn = {"north": None, "west": (0.0, -90.0, 0.0), "east": (0.0, 90.0, 0.0)}[side]
+
+    def slab(part, a0, a1, b0, b1, depth):
+        """A box from the wall's face `depth` into the room, a0..a1 along the wall, b0..b1 high."""
+        i0, i1 = sorted((at, at + n * depth))
+        if side == "north":
+            return deco(f"{name}{part}", (a0, b0, i0), (a1, b1, i1), WINDOW_FRAME)
+        return deco(f"{name}{part}", (i0, b0, a0), (i1, b1, a1), WINDOW_FRAME)
+
+    view_at = (u, ym, at + n * 0.004) if side == "north" else (at + n * 0.004, ym, u)
     parts = [
-        centred(f"{name}View", (at + sign * 0.004, ym, u), (w, y1 - y0, 0.001), (1.0, 1.0, 1.0), "Quad",
-                rotation=(0.0, -90.0 * sign, 0.0), texture="textures/Materials/Window", shader="unlit"),
-        deco(f"{name}Top", (lo_x, y1, u - w / 2 - bar), (hi_x, y1 + bar, u + w / 2 + bar), WINDOW_FRAME),
-        deco(f"{name}Bottom", (lo_x, y0 - bar, u - w / 2 - bar), (hi_x, y0, u + w / 2 + bar), WINDOW_FRAME),
-        deco(f"{name}Left", (lo_x, y0, u - w / 2 - bar), (hi_x, y1, u - w / 2), WINDOW_FRAME),
-        deco(f"{name}Right", (lo_x, y0, u + w / 2), (hi_x, y1, u + w / 2 + bar), WINDOW_FRAME),
-        deco(f"{name}Mullion", (lo_x, y0, u - 0.015), (hi_x, y1, u + 0.015), WINDOW_FRAME),
-        deco(f"{name}Transom", (lo_x, ym - 0.015, u - w / 2), (hi_x, ym + 0.015, u + w / 2), WINDOW_FRAME),
-        deco(f"{name}Sill", (min(at, at + sign * 0.12), y0 - bar - 0.03, u - w / 2 - 0.1),
-             (max(at, at + sign * 0.12), y0 - bar, u + w / 2 + 0.1), WINDOW_FRAME),
+        centred(f"{name}View", view_at, (w, y1 - y0, 0.001), (1.0, 1.0, 1.0), "Quad", rotation=turn,
+                texture="textures/Materials/Window", shader="unlit"),
+        slab("Top", u - w / 2 - bar, u + w / 2 + bar, y1, y1 + bar, d),
+        slab("Bottom", u - w / 2 - bar, u + w / 2 + bar, y0 - bar, y0, d),
+        slab("Left", u - w / 2 - bar, u - w / 2, y0, y1, d),
+        slab("Right", u + w / 2, u + w / 2 + bar, y0, y1, d),
+        slab("Mullion", u - 0.015, u + 0.015, y0, y1, d),
+        slab("Transom", u - w / 2, u + w / 2, ym - 0.015, ym + 0.015, d),
+        slab("Sill", u - w / 2 - 0.1, u + w / 2 + 0.1, y0 - bar - 0.03, y0 - bar, 0.12),
     ]
-    # The sunlight: a pale warm quad on the floor in front of the window, lighter than the floor.
-    light = centred(f"{name}Sunlight", (at + sign * light_to / 2, 0.002, u), (light_to, w * 1.1, 0.001), SUNLIGHT,
-                    "Quad", rotation=(90.0, 0.0, 0.0), shader="transparent")
-    light["see_through"] = True
-    return parts + [light]
+    if light_to:
+        # The sunlight: a pale warm quad on the floor in front of the window, lighter than the floor.
+        if side == "north":
+            centre, size = (u, 0.002, at + n * light_to / 2), (w * 1.1, light_to, 0.001)
+        else:
+            centre, size = (at + n * light_to / 2, 0.002, u), (light_to, w * 1.1, 0.001)
+        light = centred(f"{name}Sunlight", centre, size, SUNLIGHT, "Quad", rotation=(90.0, 0.0, 0.0),
+                        shader="transparent")
+        light["see_through"] = True
+        parts.append(light)
+    return parts
 
 
 # ---------------------------------------------------------------------------------------------------------
@@ -378,9 +393,9 @@ LEVEL_2 = {
     # Drawn only: the plant in the corner where its colliders stand, a second picture, a window in the
     # west wall over the armchair.
     + plant("Plant", -25.75, -5.0, height=1.3, width=0.6, seed=2)
-    + wall_picture("PictureLeft", ("north", -4.712), -25.0, 1.7, 0.6, 0.5, "textures/Materials/Painting2",
-                   L2_SIDEBOARD)
-    + window("Window", ("west", -26.0), -6.05, 1.15, 2.15, 0.9, 0.9),
+    + window("Window", ("north", -4.712), -25.15, 1.35, 2.35, 0.85, 0.9)
+    + wall_picture("PictureSide", ("west", -26.0), -6.8, 1.6, 0.6, 0.5, "textures/Materials/Painting2",
+                   L2_SIDEBOARD),
     "cameras": {
         "NormalCa": ((-23.4, 2.3, -8.9), (22.0, 0.0, 0.0)),
         "UpCa": ((-22.1, 2.15, -7.5), (30.0, 0.0, 0.0)),
@@ -461,7 +476,7 @@ LEVEL_3 = {
     ]
     + person("Person", -18.0, 10.645, L3_SHIRT)
     + plant("Plant", -20.15, 12.5, height=1.1, width=0.55, seed=3)
-    + window("Window", ("west", -20.553), 10.0, 1.1, 2.15, 1.0, 1.0),
+    + window("Window", ("north", 12.9), -16.8, 1.35, 2.25, 0.8),
     "cameras": {
         "NormalCa": ((-17.55, 2.5, 8.4), (24.0, 8.0, 0.0)),
         "UpCa": ((-17.0, 2.2, 9.6), (30.0, 0.0, 0.0)),
