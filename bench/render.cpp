@@ -1,10 +1,11 @@
 // A drawn frame of the window build on SDL's offscreen driver (EGL, Mesa's llvmpipe: the CPU draws),
 // side by side with the floor: a bare program on the same context that clears and draws one textured
 // quad. The room: a camera, two lights, a textured 10x10 floor, three walls, 30 boxes, 5 transparent
-// panes, a canvas of 20 images and 4 texts, in the rooms' look: every surface with a repeating material
-// picture (with its smaller levels) and a shade per vertex, and a contact shadow under each of the 30
-// boxes. BM_GameFrame is Runtime::RunFrame (poll, the frame's steps, draw, swap); BM_GameFrameFlat the
-// same room in flat colours without the shadows (the look before materials);
+// panes, a canvas of 20 images and 4 texts in the windows' style (rounded, edged, shaded, shadowed;
+// outlined), in the rooms' look: every surface with a repeating material picture (with its smaller
+// levels) and a shade per vertex, and a contact shadow under each of the 30 boxes. BM_GameFrame is
+// Runtime::RunFrame (poll, the frame's steps, draw, swap); BM_GameFrameFlat the same room in flat
+// colours without the shadows (the look before materials);
 // BM_WipeFrame the same while a 32x32 square of the floor's 512x512 texture changes every frame (the
 // wipe brush's upload). Each iteration ends with glFinish, so the drawing itself is counted. The last
 // lines are the ratios of the medians, as "ratio: <what> = <number>".
@@ -139,12 +140,23 @@ void MakeRoom() {
         rt.SetSizeDelta(i < 20 ? Vec2(80, 80) : Vec2(600, 60));
         rt.SetAnchoredPosition(i < 20 ? Vec2(-300 + (i % 5) * 150, 500 - (i / 5) * 100)
                                       : Vec2(0, -300 - (i - 20) * 80));
+        // In the windows' style: rounded images with an edge, a shade and a soft shadow, outlined texts.
         if (i < 20) {
-            e->AddComponent<Image>()->SetColor(Color(1, 0.8f, 0.2f, 0.9f));
+            auto* img = e->AddComponent<Image>();
+            img->SetColor(Color(1, 0.8f, 0.2f, 0.9f));
+            ImageStyle& look = img->Style();
+            look.cornerRadius = 24;
+            look.borderWidth = 4;
+            look.borderColor = Color(0, 0, 0, 0.3f);
+            look.shade = 0.1f;
+            look.shadowColor = Color(0, 0, 0, 0.35f);
+            look.shadowOffset = Vec2(0, -6);
+            look.shadowBlur = 8;
         } else {
             auto* t = e->AddComponent<Text>();
             t->SetText("Level 12   Coins 3,450");
             t->SetFontSize(40);
+            t->Style().outlineWidth = 3;
         }
     }
 }

@@ -75,20 +75,23 @@ layout(location = 5) in vec4 aEdge;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vPlace;
-out vec4 vShape;
-out vec4 vEdge;
+out vec2 vPlace;
+flat out vec2 vHalf;
+flat out vec4 vShape;
+flat out vec4 vEdge;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vPlace = aPlace;
+    vPlace = aPlace.xy;
+    vHalf = aPlace.zw;
     vShape = aShape;
     vEdge = aEdge;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// The UI's pixels (see UiFrame.h for what each quad carries), by the quad's shape:
+// The UI's pixels (see UiFrame.h for what each quad carries), by the quad's shape (what is the same
+// over a quad is flat: no interpolation per pixel):
 // - plain: the colour, times the texture when the batch has one;
 // - rounded: the same inside a rounded rectangle, from its signed distance (negative inside, in
 //   pixels), with a border of the edge colour inside the edge and one pixel of smoothing; a shadow
@@ -98,9 +101,10 @@ void main() {
 //   width.
 constexpr const char* UI_FS = R"(in vec2 vUv;
 in vec4 vColor;
-in vec4 vPlace;
-in vec4 vShape;
-in vec4 vEdge;
+in vec2 vPlace;
+flat in vec2 vHalf;
+flat in vec4 vShape;
+flat in vec4 vEdge;
 uniform sampler2D uTexture;
 uniform int uTextured;
 uniform float uPad;
@@ -126,7 +130,7 @@ void main() {
         fragColor = c;
         return;
     }
-    vec2 hs = vPlace.zw;
+    vec2 hs = vHalf;
     float r = min(vShape.x, min(hs.x, hs.y));
     vec2 q = abs(vPlace.xy) - hs + r;
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;

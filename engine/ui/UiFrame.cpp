@@ -78,26 +78,50 @@ class Layout {
         std::vector<UiVertex>& v = frame.batches.back().vertices;
         v.insert(v.end(), {v00, v10, v11, v00, v11, v01});
     }
-    // A rounded rectangle `r` grown by `grow` pixels on every side (a shadow's soft edge), each corner
-    // told where it lies from the rectangle's centre.
-    void RoundedQuad(const UiRect& r, float grow, Vec2 uvA, Vec2 uvB, const Color& bottom, const Color& top,
-                     UiVertex shape) {
+    // The part `part` (in pixels) of the rounded rectangle `r`'s quad; `plain` for a part clear of its
+    // corners, edge and border, drawn as a plain quad (no distance worked out per pixel).
+    void RoundedPart(const UiRect& r, const UiRect& part, Vec2 uvA, Vec2 uvB, const Color& bottom, const Color& top,
+                     UiVertex shape, bool plain = false) {
         const Vec2 half = r.Size() * 0.5f, centre = r.Center();
         shape.hx = half.x;
         shape.hy = half.y;
         shape.shape = static_cast<float>(UiShape::Rounded);
-        const Vec2 a = r.min - Vec2(grow), b = r.max + Vec2(grow);
         // The texture coordinates go on at the same rate past the rectangle.
-        const Vec2 size = glm::max(r.Size(), Vec2(1e-3f));
-        const Vec2 uvPerPixel = (uvB - uvA) / size;
-        const Vec2 uva = uvA - uvPerPixel * grow, uvb = uvB + uvPerPixel * grow;
+        const Vec2 uvPerPixel = (uvB - uvA) / glm::max(r.Size(), Vec2(1e-3f));
+        const Vec2 uva = uvA + uvPerPixel * (part.min - r.min), uvb = uvB + uvPerPixel * (part.max - r.max);
+        // The shade goes on from the rectangle's bottom to its top, whatever part this is.
+        auto shadeAt = [&](float y) {
+            const float t = std::clamp((y - r.min.y) / std::max(r.Height(), 1e-3f), 0.0f, 1.0f);
+            return Color(bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t,
+                         bottom.b + (top.b - bottom.b) * t, bottom.a + (top.a - bottom.a) * t);
+        };
+        if (plain) {
+            Quad(part.min, part.max, uva, uvb, shadeAt(part.min.y), shadeAt(part.max.y));
+            return;
+        }
         std::vector<UiVertex>& v = frame.batches.back().vertices;
         const size_t first = v.size();
-        Quad(a, b, uva, uvb, bottom, top, shape);
+        Quad(part.min, part.max, uva, uvb, shadeAt(part.min.y), shadeAt(part.max.y), shape);
         for (size_t i = first; i < v.size(); ++i) {
             v[i].sx = v[i].x - centre.x;
             v[i].sy = v[i].y - centre.y;
         }
+    }
+    // The rounded rectangle `r`'s quad over `outer`, as a frame of four parts round `hole`, and the hole
+    // as a plain quad when `fillHole` (a software renderer pays per pixel for the distance).
+    void Framed(const UiRect& r, const UiRect& outer, const UiRect& hole, Vec2 uvA, Vec2 uvB, const Color& bottom,
+                const Color& top, const UiVertex& shape, bool fillHole) {
+        if (hole.Width() <= 0.0f || hole.Height() <= 0.0f) {
+            RoundedPart(r, outer, uvA, uvB, bottom, top, shape);
+            return;
+        }
+        RoundedPart(r, UiRect{outer.min, Vec2(outer.max.x, hole.min.y)}, uvA, uvB, bottom, top, shape);
+        RoundedPart(r, UiRect{Vec2(outer.min.x, hole.max.y), outer.max}, uvA, uvB, bottom, top, shape);
+        RoundedPart(r, UiRect{Vec2(outer.min.x, hole.min.y), Vec2(hole.min.x, hole.max.y)}, uvA, uvB, bottom, top,
+                    shape);
+        RoundedPart(r, UiRect{Vec2(hole.max.x, hole.min.y), Vec2(outer.max.x, hole.max.y)}, uvA, uvB, bottom, top,
+                    shape);
+        if (fillHole) RoundedPart(r, hole, uvA, uvB, bottom, top, shape, true);
     }
 };
 
@@ -133,7 +157,17 @@ void Layout::Image(const engine::Image& img, const RectTransform& rt) {
         const Vec2 off = st.shadowOffset * unit;
         const Color sc(st.shadowColor.r, st.shadowColor.g, st.shadowColor.b, st.shadowColor.a * group);
         Use(nullptr);
-        RoundedQuad(UiRect{r.min + off, r.max + off}, blur, Vec2(0.5f), Vec2(0.5f), sc, sc, s);
+        const UiRect moved{r.min + off, r.max + off};
+        const UiRect outer{moved.min - Vec2(blur), moved.max + Vec2(blur)};
+        // Under a (nearly) opaque image the shadow's middle never shows: only the frame round the hole
+        // is drawn, the hole where both the image and the shadow's full part lie (clear of the corners
+        // and the soft edge).
+        // Away from the image the shadow's middle is plain; under a (nearly) opaque one it never shows.
+        const float inset = shape.radius + blur;
+        const bool opaque = c.a >= 0.9f;
+        const UiRect hole = opaque ? UiRect{glm::max(r.min, moved.min) + Vec2(inset), glm::min(r.max, moved.max) - Vec2(inset)}
+                                   : UiRect{moved.min + Vec2(inset), moved.max - Vec2(inset)};
+        Framed(moved, outer, hole, Vec2(0.5f), Vec2(0.5f), sc, sc, s, !opaque);
     }
     Color top = c, bottom = c;
     if (st.shade > 0.0f) {
@@ -156,9 +190,11 @@ void Layout::Image(const engine::Image& img, const RectTransform& rt) {
         uvB = Vec2((rc.x + rc.width) / tw, (rc.y + rc.height) / th);
     }
     Use(tex);
-    if (st.Shaped())
-        RoundedQuad(r, 0.0f, uvA, uvB, bottom, top, shape);
-    else
+    if (st.Shaped()) {
+        // The middle, clear of the corners and the border (and a pixel of smoothing), is a plain quad.
+        const float inset = std::max(shape.radius, shape.border) + 1.0f;
+        Framed(r, r, UiRect{r.min + Vec2(inset), r.max - Vec2(inset)}, uvA, uvB, bottom, top, shape, true);
+    } else
         Quad(r.min, r.max, uvA, uvB, bottom, top);
 }
 

@@ -6,8 +6,9 @@
 //
 // An image with a style is a rounded rectangle: its quad carries the shape (the point's place from the
 // rectangle's centre, the half size, the corner radius, the border's width and colour) and the shader
-// works out the distance to the rounded edge per pixel. Its drop shadow is a quad of its own before
-// it, grown by the blur, whose edge fades over the blur's width.
+// works out the distance to the rounded edge per pixel. Its drop shadow comes before it, grown by the
+// blur, its edge fading over the blur's width. Only the parts near an edge need the distance: each is a
+// frame of four quads round a plain middle (under an opaque image the shadow's middle is left out).
 //
 // Text is wrapped at word boundaries to its rectangle's width, aligned in it, each glyph in its markup
 // run's colour (tags take no room): with the TrueType font, one quad a glyph from its atlas (grown by

@@ -127,7 +127,12 @@ TEST(UiFrame, AStyledButtonHasItsShadowShapeAndOutlineAndLooksPressedWhileHeld) 
     UiFrame frame = build();
     ASSERT_EQ(frame.batches.size(), 2u) << "the shadow and the button share the plain batch; the label";
     const std::vector<UiVertex>& plain = frame.batches[0].vertices;
-    ASSERT_EQ(plain.size(), 12u);
+    ASSERT_EQ(plain.size(), 54u) << "under the opaque button the shadow is a frame of four quads round a hole; "
+                                    "the button four round its plain middle";
+    float shadowArea = 0;
+    for (size_t q = 0; q < 24; q += 6) shadowArea += (plain[q + 2].x - plain[q].x) * (plain[q + 2].y - plain[q].y);
+    EXPECT_NEAR(shadowArea, 216.0f * 116.0f - (200.0f - 56.0f) * (100.0f - 6.0f - 56.0f), 1e-2f)
+        << "the shadow's rectangle grown by the blur, less the part under the button clear of corners and edge";
     const UiVertex& shadow = plain[0];  // its lower-left corner
     EXPECT_EQ(shape(shadow), UiShape::Rounded);
     EXPECT_FLOAT_EQ(shadow.soft, 8.0f);
@@ -135,8 +140,8 @@ TEST(UiFrame, AStyledButtonHasItsShadowShapeAndOutlineAndLooksPressedWhileHeld) 
     EXPECT_FLOAT_EQ(shadow.y, 250.0f - 6.0f - 8.0f);
     EXPECT_FLOAT_EQ(shadow.sx, -108.0f) << "from the moved rectangle's centre";
     EXPECT_FLOAT_EQ(shadow.a, 0.4f);
-    const UiVertex& bottom = plain[6];
-    const UiVertex& top = plain[8];
+    const UiVertex& bottom = plain[24];
+    const UiVertex& top = plain[32];  // the top part's upper-right corner
     EXPECT_EQ(shape(bottom), UiShape::Rounded);
     EXPECT_EQ(bottom.soft, 0.0f);
     EXPECT_FLOAT_EQ(bottom.x, 100.0f);
@@ -148,6 +153,9 @@ TEST(UiFrame, AStyledButtonHasItsShadowShapeAndOutlineAndLooksPressedWhileHeld) 
     EXPECT_FLOAT_EQ(bottom.ea, 0.5f);
     EXPECT_FLOAT_EQ(bottom.g, 0.6f * 0.9f) << "darker at the bottom";
     EXPECT_FLOAT_EQ(top.g, 0.6f * 1.1f) << "lighter at the top";
+    EXPECT_EQ(shape(plain[48]), UiShape::Plain) << "the middle, clear of corners and border";
+    EXPECT_FLOAT_EQ(plain[48].x, 100.0f + 21.0f);
+    EXPECT_NEAR(plain[48].g, 0.6f * (0.9f + 0.2f * 21.0f / 100.0f), 1e-5f) << "the shade where the middle begins";
     const std::vector<UiVertex>& glyphs = frame.batches[1].vertices;
     ASSERT_EQ(glyphs.size(), 12u);
     EXPECT_EQ(shape(glyphs[0]), UiShape::Glyph);
@@ -166,7 +174,7 @@ TEST(UiFrame, AStyledButtonHasItsShadowShapeAndOutlineAndLooksPressedWhileHeld) 
     // Held: 0.9 times the size about the button's centre (200, 300), colours times 0.5.
     testing_support::Down(Vec2(150, 300));
     frame = build();
-    const UiVertex& held = frame.batches[0].vertices[6];
+    const UiVertex& held = frame.batches[0].vertices[24];
     EXPECT_FLOAT_EQ(held.x, 200.0f - 90.0f);
     EXPECT_FLOAT_EQ(held.hx, 90.0f);
     EXPECT_FLOAT_EQ(held.radius, 18.0f);
@@ -175,12 +183,12 @@ TEST(UiFrame, AStyledButtonHasItsShadowShapeAndOutlineAndLooksPressedWhileHeld) 
     const float heldLabel = frame.placed[1].rect.Width();
     // Off the button while still down: as before; back on: pressed again; let go: as before.
     testing_support::Move(Vec2(600, 900));
-    EXPECT_FLOAT_EQ(build().batches[0].vertices[6].x, 100.0f);
+    EXPECT_FLOAT_EQ(build().batches[0].vertices[24].x, 100.0f);
     testing_support::Move(Vec2(160, 300));
-    EXPECT_FLOAT_EQ(build().batches[0].vertices[6].x, 110.0f);
+    EXPECT_FLOAT_EQ(build().batches[0].vertices[24].x, 110.0f);
     testing_support::Up(Vec2(160, 300));
     frame = build();
-    EXPECT_FLOAT_EQ(frame.batches[0].vertices[6].x, 100.0f);
+    EXPECT_FLOAT_EQ(frame.batches[0].vertices[24].x, 100.0f);
     EXPECT_NEAR(heldLabel, frame.placed[1].rect.Width() * 0.9f, 0.5f) << "the label shrinks with it";
 
     // An image drawn after the label, over a corner of it, covers it; a faint one does not.
