@@ -233,6 +233,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Screenful{"settings", "wait-state Main\nclick-ui btnSetting\nwait-seconds 1\n", 3, false},
                       Screenful{"hud", "wait-state Main\nclick-ui btnStart\nwait-state Battle\nwait-seconds 1.5\n",
                                 2, false},
+                      // The spray can held over the flies of level 1's first job (the finger stays down).
+                      Screenful{"hud_tool",
+                                "wait-state Main\nclick-ui btnStart\nwait-state Battle\nwait-seconds 2.5\n"
+                                "down 430 636\nwait 20\n",
+                                2, false},
                       Screenful{"pause",
                                 "wait-state Main\nclick-ui btnStart\nwait-state Battle\nwait-seconds 1.5\n"
                                 "click-ui btnPause\nwait 60\n",
