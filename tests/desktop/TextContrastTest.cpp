@@ -245,4 +245,40 @@ INSTANTIATE_TEST_SUITE_P(
                       Screenful{"result", "wait-state GameOver 180\nwait-seconds 0.45\n", 6, true}),
     [](const ::testing::TestParamInfo<Screenful>& info) { return std::string(info.param.name); });
 
+// Every view of every level, reached as LevelViews reaches them (up, then down, left and front again).
+struct LevelView {
+    int level;
+    int view;  // 0 up, 1 down, 2 left, 3 front
+};
+
+void PrintTo(const LevelView& v, std::ostream* os) {
+    *os << "level " << v.level << " view " << v.view;
+}
+
+std::string LevelViewName(const ::testing::TestParamInfo<LevelView>& info) {
+    static const char* const names[] = {"up", "down", "left", "front"};
+    return "level" + std::to_string(info.param.level) + "_" + names[info.param.view];
+}
+
+class EachLevelView : public TextContrast, public ::testing::WithParamInterface<LevelView> {};
+
+TEST_P(EachLevelView, EveryTextReadsInEveryViewOfEveryLevel) {
+    const LevelView& v = GetParam();
+    auto set = RunScour({"--data-dir", (folder.Path() / "data").string(), "prefs", "set", "level", "int",
+                         std::to_string(v.level)});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    const char* clicks[] = {"click-ui Up\nwait 3\n", "click-ui Xia\nwait 3\n", "click-ui Zuo\nwait 3\n",
+                            "click-ui You\nwait 3\n"};
+    std::string steps = "wait-state Main\nclick-ui btnStart\nwait-state Battle\nwait-seconds 1.5\n";
+    for (int i = 0; i <= v.view; ++i) steps += clicks[i];
+    const char* names[] = {"up", "down", "left", "normal"};
+    ExpectReadable(Screen("level" + std::to_string(v.level) + "-" + names[v.view], steps), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EachLevelView,
+                         ::testing::Values(LevelView{1, 0}, LevelView{1, 1}, LevelView{1, 2}, LevelView{1, 3},
+                                           LevelView{2, 0}, LevelView{2, 1}, LevelView{2, 2}, LevelView{2, 3},
+                                           LevelView{3, 0}, LevelView{3, 1}, LevelView{3, 2}, LevelView{3, 3}),
+                         LevelViewName);
+
 }  // namespace
