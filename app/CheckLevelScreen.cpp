@@ -49,9 +49,8 @@ constexpr const char* WORK_POINT = "WorkPoint";
 // Frames a press lasts in the check: the tool settles at the point it follows well within it.
 constexpr int FOLLOW_FRAMES = 120;
 constexpr float FRAME_SECONDS = 1.0f / 60.0f;
-constexpr float TURN_RATE = 10.0f;
 // How far past the camera's near plane a tool in the hand must be held to be seen.
-constexpr float HELD_CLEARANCE = 0.2f;  // as the gameplay turns the sponge toward a surface
+constexpr float HELD_CLEARANCE = 0.2f;
 // Pointer positions tried over a hazard, per axis.
 constexpr int TRIES = 9;
 // The alpha above which a stain's pixel is part of what the player sees.
@@ -188,10 +187,7 @@ std::optional<ScreenBox> OnScreen(const engine::Camera& camera, const std::vecto
 // Tools following the finger
 // ---------------------------------------------------------------------------------------------------------
 
-struct Pose {
-    Vec3 position{0.0f};
-    engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-};
+using Pose = scour::ToolPose;
 
 struct ToolModel {
     bool loaded = false;
@@ -269,15 +265,8 @@ Press Follow(const engine::Camera& camera, const scour::FollowSteps* steps, cons
              Vec2 pointer) {
     const float h = static_cast<float>(SCREEN_H);
     Pose pose = start;
-    for (int f = 0; f < FOLLOW_FRAMES; ++f) {
-        const float depth = camera.WorldToScreenPoint(pose.position).z;
-        const Vec3 target = camera.ScreenToWorldPoint(Vec3(pointer.x, h - pointer.y, depth));
-        const scour::FollowResult r = scour::FollowRule(steps, target, pose.position);
-        if (r.turnToward)
-            pose.rotation = glm::slerp(pose.rotation, engine::EulerToQuat(*r.turnToward),
-                                       std::clamp(TURN_RATE * FRAME_SECONDS, 0.0f, 1.0f));
-        pose.position = r.position;
-    }
+    for (int f = 0; f < FOLLOW_FRAMES; ++f)
+        pose = scour::FollowPointer(camera, steps, Vec2(pointer.x, h - pointer.y), pose, FRAME_SECONDS);
     Press press{pointer, pointer, false, pose};
     if (tool.work) {
         const Vec3 s = camera.WorldToScreenPoint(pose.position + pose.rotation * (*tool.work * tool.scale));

@@ -117,25 +117,36 @@ void Run(benchmark::State& state, Stain& stain, Wipe&& wipe, Refilled&& refilled
     state.counters["changed/wipe"] = static_cast<double>(changed) / n;
 }
 
+// The game's wiper on a stain whose first wipe (which saves the texture) is behind it: `Wipe` gives the
+// pixels one more wipe changes, `Rewritten` tells it of a refill made behind its back.
+struct PrimedWiper {
+    Stain& stain;
+    int side;
+    scour::TextureWiper wiper;
+    int last = 0;
+    explicit PrimedWiper(Stain& s) : stain(s), side(s.texture.Width()) {
+        wiper.StartRun();
+        wiper.Wipe(stain.go->GetTransform(), {0.5f, 0.5f});  // the run's first wipe saves the texture
+        Refill(stain.texture.Data(), stain.pristine, side, {0.5f, 0.5f});
+        // The refill puts pixels back behind the wiper's back (no Apply): tell it, outside the timing.
+        wiper.Rewritten(stain.texture, Square(side, {0.5f, 0.5f}));
+        last = wiper.ChangedCount(stain.go->GetTransform());
+    }
+    int Wipe(engine::Vec2 uv) {
+        const int total = wiper.Wipe(stain.go->GetTransform(), uv).changedTotal;
+        const int now = total - last;
+        last = total;
+        return now;
+    }
+    void Rewritten(engine::Vec2 uv) { wiper.Rewritten(stain.texture, Square(side, uv)); }
+};
+
 void BM_Wiper(benchmark::State& state) {
     Stain stain(static_cast<int>(state.range(0)));
-    scour::TextureWiper wiper;
-    wiper.StartRun();
-    const int side = static_cast<int>(state.range(0));
-    wiper.Wipe(stain.go->GetTransform(), {0.5f, 0.5f});  // the run's first wipe saves the texture
-    Refill(stain.texture.Data(), stain.pristine, side, {0.5f, 0.5f});
-    // The refill puts pixels back behind the wiper's back (no Apply): tell it, outside the timing.
-    wiper.Rewritten(stain.texture, Square(side, {0.5f, 0.5f}));
-    int last = wiper.ChangedCount(stain.go->GetTransform());
+    PrimedWiper wiper(stain);
     Run(
-        state, stain,
-        [&](engine::Vec2 uv) {
-            const int total = wiper.Wipe(stain.go->GetTransform(), uv).changedTotal;
-            const int now = total - last;
-            last = total;
-            return now;
-        },
-        [&](engine::Vec2 uv) { wiper.Rewritten(stain.texture, Square(side, uv)); });
+        state, stain, [&](engine::Vec2 uv) { return wiper.Wipe(uv); },
+        [&](engine::Vec2 uv) { wiper.Rewritten(uv); });
 }
 
 constexpr float FRAME = 1.0f / 60;
@@ -176,22 +187,14 @@ void BM_FoamOnly(benchmark::State& state) {
 
 void BM_WiperFoam(benchmark::State& state) {
     Stain stain(static_cast<int>(state.range(0)));
-    scour::TextureWiper wiper;
-    wiper.StartRun();
-    const int side = static_cast<int>(state.range(0));
-    wiper.Wipe(stain.go->GetTransform(), {0.5f, 0.5f});
-    Refill(stain.texture.Data(), stain.pristine, side, {0.5f, 0.5f});
-    wiper.Rewritten(stain.texture, Square(side, {0.5f, 0.5f}));
-    int last = wiper.ChangedCount(stain.go->GetTransform());
+    PrimedWiper wiper(stain);
     engine::GameObject* foamObject = FoamObject();
     auto* foam = foamObject->GetComponent<engine::ParticleSystem>();
     float carry = 0;
     Run(
         state, stain,
         [&](engine::Vec2 uv) {
-            const int total = wiper.Wipe(stain.go->GetTransform(), uv).changedTotal;
-            const int now = total - last;
-            last = total;
+            const int now = wiper.Wipe(uv);
             if (now > 0)
                 scour::SpongeTool::Lather(*foam, carry, FRAME, engine::Vec3(uv.x, uv.y, 0),
                                           engine::Vec3(0, 0, -1));
@@ -199,7 +202,7 @@ void BM_WiperFoam(benchmark::State& state) {
             benchmark::DoNotOptimize(foam->ParticleCount());
             return now;
         },
-        [&](engine::Vec2 uv) { wiper.Rewritten(stain.texture, Square(side, uv)); });
+        [&](engine::Vec2 uv) { wiper.Rewritten(uv); });
     state.counters["bubbles"] = foam->ParticleCount();
     engine::DestroyImmediate(foamObject);
 }

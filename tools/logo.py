@@ -194,21 +194,10 @@ def main():
     ap = argparse.ArgumentParser(description="Write the logo and the result window's pictures.")
     ap.add_argument("--check", action="store_true", help="check only; fail if a file differs")
     args = ap.parse_args()
-    stale = []
-    for rel, data in outputs().items():
-        path = os.path.join(ROOT, rel)
-        old = open(path, "rb").read() if os.path.exists(path) else None
-        if old == data:
-            continue
-        stale.append(rel)
-        if not args.check:
-            with open(path, "wb") as f:
-                f.write(data)
+    stale = pictures.write_files(outputs(), args.check, ROOT)
     if args.check and stale:
         print("logo.py: these files differ from what the script writes: " + ", ".join(stale), file=sys.stderr)
         return 1
-    for rel in stale:
-        print("wrote " + rel)
     return 0
 
 

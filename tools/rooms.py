@@ -1292,24 +1292,9 @@ def outputs():
 
 def write_files(files, check_only):
     """Writes each file (path below the repository root -> bytes) that differs from what is on disk; with
-    check_only, writes nothing. Gives the paths that differ(ed)."""
-    stale = []
-    for rel, data in files.items():
-        path = os.path.join(ROOT, rel)
-        old = None
-        if os.path.exists(path):
-            with open(path, "rb") as f:
-                old = f.read()
-        if old == data:
-            continue
-        if check_only:
-            stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-        print(f"wrote {rel}")
-    return stale
+    check_only, writes nothing. Gives the paths that differ (with check_only; nothing once written)."""
+    stale = pictures.write_files(files, check_only, ROOT)
+    return stale if check_only else []
 
 
 def main():

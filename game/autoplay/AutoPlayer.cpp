@@ -131,8 +131,7 @@ bool AutoPlayer::ReadingGuide() {
     // A job's tool in the hand (the job, and the tool, change when it is handed over): the guidance shows
     // its hand from then until the first press.
     const RunState& run = PlayerMgr::Instance().Run();
-    int job = -1;
-    for (const Guidance* g : engine::FindObjectsOfType<Guidance>()) job = g->Step().job;
+    const int job = run.isGameOver ? -1 : CurrentStep(run.script, run).job;
     const std::pair<int, const void*> now{job, run.currentTool.Get()};
     const double t = engine::Time::UnscaledSeconds();
     if (now != guideKey) {

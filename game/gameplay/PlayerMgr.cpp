@@ -292,18 +292,12 @@ void PlayerMgr::PutDownTool() {
 
 void PlayerMgr::ObjectFollow(engine::Transform& objectTF) {
     if (!currentCa) return;
-    const engine::Vec2 pointer = engine::Input::MousePosition();
-    const engine::Vec3 position = objectTF.Position();
-    const float depth = currentCa->WorldToScreenPoint(position).z;
-    const engine::Vec3 followPos = currentCa->ScreenToWorldPoint(engine::Vec3(pointer.x, pointer.y, depth));
     const std::optional<ToolSlot> slot = SlotFromInstanceName(objectTF.GetGameObject().Name());
-    const FollowResult rule =
-        FollowRule(slot ? script.Follow(*slot, ViewName()) : nullptr, followPos, position);
-    if (rule.turnToward) {
-        const float t = std::clamp(SPONGE_TURN_RATE * engine::Time::DeltaTime(), 0.0f, 1.0f);
-        objectTF.SetRotation(glm::slerp(objectTF.Rotation(), engine::EulerToQuat(*rule.turnToward), t));
-    }
-    objectTF.SetPosition(rule.position);
+    const ToolPose was{objectTF.Position(), objectTF.Rotation()};
+    const ToolPose now = FollowPointer(*currentCa, slot ? script.Follow(*slot, ViewName()) : nullptr,
+                                       engine::Input::MousePosition(), was, engine::Time::DeltaTime());
+    if (now.rotation != was.rotation) objectTF.SetRotation(now.rotation);
+    objectTF.SetPosition(now.position);
 }
 
 }  // namespace scour

@@ -45,8 +45,6 @@ namespace scour {
 
 class PlayerMgr : public Singleton<PlayerMgr>, public RunState {
   public:
-    // The sponge on level 1's upper view turns at this rate times the frame time.
-    static constexpr float SPONGE_TURN_RATE = 10.0f;
     // A press that began on the HUD's pause button belongs to the button: the hand does nothing
     // until it is let go.
     static constexpr const char* PAUSE_BUTTON = "btnPause";

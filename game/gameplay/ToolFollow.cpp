@@ -1,5 +1,7 @@
 #include "game/gameplay/ToolFollow.h"
 
+#include "engine/render/Camera.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -160,6 +162,18 @@ FollowResult FollowRule(const FollowSteps* steps, Vec3 target, Vec3 toolPos) {
     }
     r.position = target;
     return r;
+}
+
+ToolPose FollowPointer(const engine::Camera& camera, const FollowSteps* steps, engine::Vec2 pointer, ToolPose pose,
+                       float dt) {
+    const float depth = camera.WorldToScreenPoint(pose.position).z;
+    const engine::Vec3 target = camera.ScreenToWorldPoint(engine::Vec3(pointer.x, pointer.y, depth));
+    const FollowResult rule = FollowRule(steps, target, pose.position);
+    if (rule.turnToward)
+        pose.rotation = glm::slerp(pose.rotation, engine::EulerToQuat(*rule.turnToward),
+                                   std::clamp(SPONGE_TURN_RATE * dt, 0.0f, 1.0f));
+    pose.position = rule.position;
+    return pose;
 }
 
 }  // namespace scour

@@ -22,6 +22,10 @@
 
 #include "engine/math/Math.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace scour {
 
 struct FollowCondition {
@@ -66,5 +70,20 @@ struct FollowResult {
 // `target` is the world point under the pointer at the tool's depth as seen by the active camera;
 // `toolPos` is the tool's current world position. Without steps the tool goes to the target.
 FollowResult FollowRule(const FollowSteps* steps, engine::Vec3 target, engine::Vec3 toolPos);
+
+// A tool in the hand turns toward a step's turn at this rate times the frame time.
+constexpr float SPONGE_TURN_RATE = 10.0f;
+
+// Where a tool in the hand is and how it is turned (world).
+struct ToolPose {
+    engine::Vec3 position{0.0f};
+    engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// One frame of a tool following the pointer (screen pixels, y up) in `camera`'s view: to the pointer's
+// point at the tool's own depth, held by `steps`, turned toward a step's turn by SPONGE_TURN_RATE * dt.
+// The game's hand and scour check-level move tools by it alike.
+ToolPose FollowPointer(const engine::Camera& camera, const FollowSteps* steps, engine::Vec2 pointer, ToolPose pose,
+                       float dt);
 
 }  // namespace scour

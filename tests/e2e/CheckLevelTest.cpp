@@ -43,6 +43,18 @@ json& Child(json& root, const std::vector<std::string>& names) {
     return *at;
 }
 
+// check-level on level 1 of a copy of the assets.
+testing_support::ProcessResult CheckLevelOne(const testing_support::TempFolder& assets) {
+    return RunScour({"--log-format", "plain", "--assets", assets.Path().string(), "check-level", "1"});
+}
+
+std::vector<std::string> ErrorLines(const testing_support::ProcessResult& r) {
+    std::vector<std::string> errors;
+    for (const std::string& l : r.ErrLines())
+        if (l.rfind("error: ", 0) == 0) errors.push_back(l);
+    return errors;
+}
+
 TEST(CheckLevel, TheShippedLevelsPass) {
     auto r = RunScour({"--log-format", "plain", "check-level"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -152,12 +164,10 @@ TEST(CheckLevel, ObjectsThatCannotBeSeenReachedOrCleanedAreReportedOncePerObject
         json env = json::parse(testing_support::ReadAll(shipped));
         c.breakIt(Child(env, c.object));
         assets.Write("Prefab/Enviroment/Level_1.json", env.dump(2));
-        auto r = RunScour({"--log-format", "plain", "--assets", assets.Path().string(), "check-level", "1"});
+        auto r = CheckLevelOne(assets);
         EXPECT_EQ(r.exitCode, 1) << c.what << "\n" << r.err;
         EXPECT_EQ(r.out, "") << c.what;
-        std::vector<std::string> errors;
-        for (const std::string& l : r.ErrLines())
-            if (l.rfind("error: ", 0) == 0) errors.push_back(l);
+        const std::vector<std::string> errors = ErrorLines(r);
         ASSERT_EQ(errors.size(), 1u) << c.what << "\n" << r.err;
         EXPECT_EQ(errors[0].rfind(c.line, 0), 0u) << c.what << "\n" << errors[0];
     }
@@ -215,11 +225,9 @@ TEST(CheckLevel, StainPicturesThatShowTheirQuadOrGoInOneStrokeAreReported) {
         ASSERT_FALSE(png.empty()) << c.what;
         std::ofstream(assets.Path() / "textures/Level_1/Wall.png", std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        auto r = RunScour({"--log-format", "plain", "--assets", assets.Path().string(), "check-level", "1"});
+        auto r = CheckLevelOne(assets);
         EXPECT_EQ(r.exitCode, 1) << c.what << "\n" << r.err;
-        std::vector<std::string> errors;
-        for (const std::string& l : r.ErrLines())
-            if (l.rfind("error: ", 0) == 0) errors.push_back(l);
+        const std::vector<std::string> errors = ErrorLines(r);
         ASSERT_EQ(errors.size(), 1u) << c.what << "\n" << r.err;
         EXPECT_EQ(errors[0].rfind(c.line, 0), 0u) << c.what << "\n" << errors[0];
     }
@@ -262,11 +270,9 @@ TEST(CheckLevel, WhatCoversReachesOrMissesTheFingerIsReportedByLevelViewAndObjec
         json doc = json::parse(testing_support::ReadAll(assets.Path() / c.file));
         c.breakIt(doc);
         assets.Write(c.file, doc.dump(2));
-        auto r = RunScour({"--log-format", "plain", "--assets", assets.Path().string(), "check-level", "1"});
+        auto r = CheckLevelOne(assets);
         EXPECT_EQ(r.exitCode, 1) << c.what << "\n" << r.err;
-        std::vector<std::string> errors;
-        for (const std::string& l : r.ErrLines())
-            if (l.rfind("error: ", 0) == 0) errors.push_back(l);
+        const std::vector<std::string> errors = ErrorLines(r);
         ASSERT_FALSE(errors.empty()) << c.what;
         if (c.one) EXPECT_EQ(errors.size(), 1u) << c.what << "\n" << r.err;
         for (const std::string& e : errors) EXPECT_EQ(e.rfind(c.line, 0), 0u) << c.what << "\n" << e;

@@ -49,6 +49,15 @@ class BattleWindowTest : public ::testing::Test {
         regs.push_back(
             Send::Register(SendType::GetImgPos, BroadcastCallBack::Of<&Heard::OnGetImgPos>(&heard)));
     }
+    // "Can": a picture template with a 2x2 red sprite, as the shovel's pieces have.
+    void WriteCanPicture() {
+        const std::vector<uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+        const auto png = engine::ImageCodec::EncodePng(red.data(), 2, 2);
+        world.WriteAsset("Atlas/Item/Can.png", std::string(png.begin(), png.end()));
+        world.WriteAsset(
+            "Prefab/Image/Can.json",
+            R"({"name": "Can", "components": [{"type": "SpriteRenderer", "sprite": "Atlas/Item/Can"}]})");
+    }
     BattleWindow* Open() {
         WindowMgr::Instance().OpenWindow<BattleWindow>();
         return dynamic_cast<BattleWindow*>(WindowMgr::Instance().GetWindow("BattleWindow"));
@@ -210,12 +219,7 @@ TEST_F(BattleWindowTest, TheBinOpensItsLidAndBouncesWhileItTakesALoad) {
 // What goes into the bin is seen: a thrown picture shows where it waits, drops into the bin's mouth
 // shrinking, and fades as the lid shuts; the second only in a throw of two; neither at rest.
 TEST_F(BattleWindowTest, TheThrownPictureDropsIntoTheBin) {
-    const std::vector<uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
-    const auto png = engine::ImageCodec::EncodePng(red.data(), 2, 2);
-    world.WriteAsset("Atlas/Item/Can.png", std::string(png.begin(), png.end()));
-    world.WriteAsset(
-        "Prefab/Image/Can.json",
-        R"({"name": "Can", "components": [{"type": "SpriteRenderer", "sprite": "Atlas/Item/Can"}]})");
+    WriteCanPicture();
     BattleWindow* w = Open();
     ASSERT_TRUE(w->rubbish && w->sprite && w->sprite1);
     world.Step();
@@ -252,12 +256,7 @@ TEST_F(BattleWindowTest, TheThrownPictureDropsIntoTheBin) {
 
 TEST_F(BattleWindowTest, TheBinPlaysForMissingPicturesAndReportsItsPositionAtOnce) {
     // "Can" has a picture, "Box" a template without a sprite renderer, "Nothing" no template at all.
-    const std::vector<uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
-    const auto png = engine::ImageCodec::EncodePng(red.data(), 2, 2);
-    world.WriteAsset("Atlas/Item/Can.png", std::string(png.begin(), png.end()));
-    world.WriteAsset(
-        "Prefab/Image/Can.json",
-        R"({"name": "Can", "components": [{"type": "SpriteRenderer", "sprite": "Atlas/Item/Can"}]})");
+    WriteCanPicture();
     world.WriteAsset("Prefab/Image/Box.json", R"({"name": "Box"})");
     BattleWindow* w = Open();
     ASSERT_TRUE(w->rubbish) << "the bin's animator";
