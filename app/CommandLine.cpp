@@ -187,6 +187,9 @@ int RunCommandLine(int argc, char** argv) {
         cli.add_option("--autoplay-levels", o.autoplayLevels,
                        "let the built-in player win N levels in turn before the run ends (--autoplay: 1)")
             ->check(CLI::Range(1, 1000000));
+    cli.add_flag("--even-frames", o.evenFrames,
+                 "in a window: each frame counts 1/60 s of game time whatever it takes, as headless frames do "
+                 "(runs that are photographed play the same on a loaded machine)");
     cli.add_flag("--fast", o.fast,
                  "with --headless and no --frames, --seconds, --input or --autoplay: run as fast as it goes "
                  "instead of 60 frames a second");

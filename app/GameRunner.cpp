@@ -113,6 +113,7 @@ int RunGame(const GameOptions& o) {
         d.sizeGiven = o.windowSizeGiven;
         d.offscreen = !o.screenshot.empty() || !o.guideShots.empty();
         d.keepLastFrame = !o.screenshot.empty();
+        if (o.evenFrames) d.fixedFrameSeconds = engine::HeadlessBackend::FRAME_DELTA;
         d.script = std::move(script);
         std::string error;
         auto window = engine::DesktopBackend::Open(std::move(d), error);

@@ -20,6 +20,7 @@ struct GameOptions {
     bool autoplay = false;         // --autoplay: the built-in player plays (and wins) the stored level
     int autoplayLevels = 1;        // --autoplay-levels: how many levels it wins before the run ends
     bool fast = false;             // --fast: an endless headless run is not held to 60 frames a second
+    bool evenFrames = false;       // --even-frames: a window's frames each count 1/60 s of game time
 };
 
 // Loads the first scene and runs frames until a limit, the script or the window ends the run.

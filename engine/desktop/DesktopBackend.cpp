@@ -58,6 +58,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Open(DesktopOptions o, std::stri
     std::unique_ptr<DesktopBackend> b(new DesktopBackend);
     b->window = std::make_unique<Window>();
     b->keepLastFrame = o.keepLastFrame;
+    b->fixedFrameSeconds = o.fixedFrameSeconds;
     b->script = std::move(o.script);
 
     const bool offscreen = std::string(SDL_GetCurrentVideoDriver()) == "offscreen";
@@ -182,7 +183,7 @@ bool DesktopBackend::Poll() {
     const double seconds =
         static_cast<double>(now - lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter = now;
-    delta = std::clamp(static_cast<float>(seconds), 0.0f, MAX_FRAME_DELTA);
+    delta = fixedFrameSeconds > 0.0f ? fixedFrameSeconds : std::clamp(static_cast<float>(seconds), 0.0f, MAX_FRAME_DELTA);
 
     Input::BeginFrame();
     SDL_Event e;

@@ -35,6 +35,9 @@ struct DesktopOptions {
     bool sizeGiven = false;      // false: a default size, shrunk to fit the display when it is smaller
     bool offscreen = false;      // use SDL's offscreen driver when there is no display
     bool keepLastFrame = false;  // read each frame back before it is shown, for SaveLastFrame
+    // Each frame counts this many seconds of game time whatever it takes (0: the time it took), as a
+    // headless run's do: runs that are photographed or checked then play the same on a loaded machine.
+    float fixedFrameSeconds = 0.0f;
     std::optional<InputScript> script;
 };
 
@@ -92,6 +95,7 @@ class DesktopBackend : public Backend {
     std::unique_ptr<GlRenderer> renderer;
     std::optional<InputScript> script;
     bool keepLastFrame = false;
+    float fixedFrameSeconds = 0.0f;
     std::vector<uint8_t> lastFrame;  // RGBA, bottom row first
     int lastFrameWidth = 0, lastFrameHeight = 0;
     int pixelWidth = 0, pixelHeight = 0;

@@ -60,8 +60,9 @@ TEST_P(GuidedViews, EveryJobsViewShowsItsLineAndTheHand) {
     const auto shots = std::filesystem::path(SCOUR_SHOTS_DIR) / ("guides-level-" + std::to_string(level));
     std::filesystem::remove_all(shots);
     const auto script = folder.Write("start.txt", "wait-state Main\nclick-ui btnStart\n");
+    // Even frames: the built-in player plays as headless, however loaded the machine is.
     auto r = RunScour({"--log-format", "plain", "--data-dir", data, "--input", script.string(), "--autoplay",
-                       "--guide-shots", shots.string()});
+                       "--even-frames", "--guide-shots", shots.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("info: autoplay: won 1 level(s)"), std::string::npos) << r.err;
 

@@ -187,7 +187,7 @@ TEST_F(Screenshot, TheResultWindowAfterAWinShowsWhatTheLevelEarnedAndItsStars) {
     const auto script = folder.Write(
         "result.txt", "wait-state GameOver 180\nwait-seconds 1.5\nscreenshot " + shot.string() + "\nquit\n");
     auto args = Base();
-    args.insert(args.end(), {"--autoplay", "--input", script.string()});
+    args.insert(args.end(), {"--autoplay", "--even-frames", "--input", script.string()});
     auto r = RunScour(args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     for (const auto& l : r.ErrLines()) EXPECT_NE(l.rfind("error:", 0), 0u) << l;

@@ -221,7 +221,7 @@ class EachScreen : public TextContrast, public ::testing::WithParamInterface<Scr
 TEST_P(EachScreen, EveryTextReadsAgainstWhatIsBehindIt) {
     const Screenful& s = GetParam();
     std::vector<std::string> extra;
-    if (s.autoplay) extra.push_back("--autoplay");
+    if (s.autoplay) extra.insert(extra.end(), {"--autoplay", "--even-frames"});
     ExpectReadable(Screen(s.name, s.steps, extra), s.texts);
 }
 
