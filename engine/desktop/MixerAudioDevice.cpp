@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "engine/audio/AudioClip.h"
@@ -67,12 +68,55 @@ void WriteAlsaLines() {
     for (const std::string& line : lines) Log::Debug(line);
 }
 
+// Whether ALSA's default playback device opens, as SDL's ALSA driver opens it (non-blocking); SDL's
+// words for the failure otherwise.
+bool AlsaDefaultOpens(std::string& error) {
+    snd_pcm_t* pcm = nullptr;
+    const int rc = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+    if (rc < 0) {
+        error = std::string("ALSA: Couldn't open audio device: ") + snd_strerror(rc);
+        return false;
+    }
+    snd_pcm_close(pcm);
+    return true;
+}
+
 }  // namespace
+
+std::optional<std::string> MixerAudioDevice::DriversBeforeAlsa(const std::vector<std::string>& sdlOrder) {
+    const auto alsa = std::find(sdlOrder.begin(), sdlOrder.end(), "alsa");
+    if (alsa == sdlOrder.end()) return std::nullopt;
+    std::string drivers;
+    for (auto d = sdlOrder.begin(); d != alsa; ++d) drivers += (drivers.empty() ? "" : ",") + *d;
+    return drivers;
+}
 
 bool MixerAudioDevice::OpenMixer(std::string& error) {
     snd_lib_error_set_handler(KeepAlsaLine);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
+    // SDL keeps the first of its drivers that starts, and ALSA's starts even without a sound card (only
+    // opening the device fails then); once started, it runs a thread looking for new cards, and stopping
+    // the driver waits up to 100 ms for that thread's sleep. So, unless the player chose a driver or a
+    // device, ALSA's default device is tried with ALSA's own library first: when it does not open, SDL
+    // tries only the drivers it would have tried before ALSA, and the reason given is ALSA's.
+    std::string alsaError;
+    bool onlyBeforeAlsa = false;
+    if (!SDL_GetHint(SDL_HINT_AUDIODRIVER) && !std::getenv("AUDIODEV") && !std::getenv("SDL_AUDIO_DEVICE_NAME") &&
+        !AlsaDefaultOpens(alsaError)) {
+        std::vector<std::string> order;
+        for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) order.emplace_back(SDL_GetAudioDriver(i));
+        if (const std::optional<std::string> before = DriversBeforeAlsa(order)) {
+            if (before->empty()) {
+                error = alsaError;
+                return false;
+            }
+            onlyBeforeAlsa = true;
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, before->c_str());
+        }
+    }
+    const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (onlyBeforeAlsa) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!started) {
+        error = onlyBeforeAlsa ? alsaError : SDL_GetError();
         return false;
     }
     // Exactly this format (no allowed changes): SDL converts to whatever the device wants.

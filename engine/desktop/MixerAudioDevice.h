@@ -8,10 +8,11 @@
 //   never comes back, so Stop or IsPlaying on a voice that ended touches nothing else.
 // - No sound card (SDL_mixer cannot open a device) is not an error: one info line, and the device keeps
 //   time without a sound, as the null device does.
-// - Install opens the device on a thread of its own: looking for a sound card can take a tenth of a
-//   second (ALSA on a machine without one), which would otherwise delay the first frame. The first call
-//   that needs the device waits for that thread.
+// - Install opens the device on a thread of its own, so that looking for a sound card does not delay
+//   the first frame. The first call that needs the device waits for that thread. Without a sound card,
+//   SDL's ALSA driver is not started at all: stopping it would wait up to a tenth of a second.
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -34,6 +35,9 @@ class MixerAudioDevice : public AudioDevice {
     // Waits until the device is open; the first time, one info line when there is no sound device.
     // True when sound plays for real.
     bool WaitUntilOpen() const;
+    // The drivers SDL tries before ALSA, comma-separated in SDL's order (empty when ALSA comes first);
+    // nothing when SDL has no ALSA driver. Without a sound card ALSA's driver is left out (see OpenMixer).
+    static std::optional<std::string> DriversBeforeAlsa(const std::vector<std::string>& sdlOrder);
 
     ~MixerAudioDevice() override;
     MixerAudioDevice(const MixerAudioDevice&) = delete;
