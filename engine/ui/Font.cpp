@@ -63,37 +63,72 @@ bool Repack(const std::vector<unsigned char>& baked, std::array<stbtt_bakedchar,
     return true;
 }
 
-// How far each pixel is from the nearest one at least half covered, in pixels (0 there), at most PAD:
-// two chamfer passes (steps of 1 and 1.41), close enough to the true distance for an outline.
-std::vector<float> DistanceOutside(const std::vector<unsigned char>& coverage) {
-    constexpr int N = Font::ATLAS_SIZE;
-    constexpr float FAR = static_cast<float>(Font::PAD), DIAG = 1.41421f;
-    std::vector<float> d(coverage.size());
-    for (size_t i = 0; i < d.size(); ++i) d[i] = coverage[i] >= 128 ? 0.0f : FAR;
-    auto at = [&d](int x, int y) -> float& { return d[static_cast<size_t>(y) * N + x]; };
-    for (int y = 0; y < N; ++y)
-        for (int x = 0; x < N; ++x) {
-            float& v = at(x, y);
-            if (v == 0.0f) continue;
-            if (x > 0) v = std::min(v, at(x - 1, y) + 1.0f);
+// The red byte of a pixel `distance` pixels from its glyph: 255 up to half a pixel away, falling to 0
+// at PAD pixels (rounded to the nearest, halves up).
+uint8_t NearnessByte(float distance) {
+    const float near = 1.0f - std::max(0.0f, distance - 0.5f) / static_cast<float>(Font::PAD);
+    const float scaled = std::clamp(near, 0.0f, 1.0f) * 255.0f;
+    const int whole = static_cast<int>(scaled);
+    return static_cast<uint8_t>(whole + (scaled - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
+
+// The atlas's pixels: alpha the coverage, red how near the glyph a pixel is, what an outline is drawn
+// from. The distance to the nearest pixel at least half covered is two chamfer passes (steps of 1 and
+// 1.41), close enough to the true distance for an outline, taken at most PAD. Each glyph's cell is
+// worked on its own: a pixel outside a glyph's cell is more than PAD from that glyph (the cell has PAD
+// pixels of room on every side), so outside every cell the distance is PAD.
+std::vector<uint8_t> AtlasPixels(const std::vector<unsigned char>& coverage,
+                                 const std::array<stbtt_bakedchar, Font::CHAR_COUNT>& chars) {
+    constexpr int N = Font::ATLAS_SIZE, PAD = Font::PAD;
+    constexpr float FAR = static_cast<float>(PAD), DIAG = 1.41421f;
+    std::vector<uint8_t> rgba(coverage.size() * 4);
+    const uint8_t far = NearnessByte(FAR);
+    for (size_t i = 0; i < coverage.size(); ++i) {
+        rgba[i * 4] = far;
+        rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
+        rgba[i * 4 + 3] = coverage[i];
+    }
+    std::vector<float> d;
+    for (const stbtt_bakedchar& b : chars) {
+        const int x0 = b.x0 - PAD, y0 = b.y0 - PAD, w = b.x1 - b.x0 + 2 * PAD, h = b.y1 - b.y0 + 2 * PAD;
+        d.resize(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                d[static_cast<size_t>(y) * w + x] =
+                    coverage[static_cast<size_t>(y0 + y) * N + x0 + x] >= 128 ? 0.0f : FAR;
+        // Each row takes first from the row before it, then from its left (forwards) or right (backwards)
+        // neighbour, along the row.
+        for (int y = 0; y < h; ++y) {
+            float* row = &d[static_cast<size_t>(y) * w];
             if (y > 0) {
-                v = std::min(v, at(x, y - 1) + 1.0f);
-                if (x > 0) v = std::min(v, at(x - 1, y - 1) + DIAG);
-                if (x + 1 < N) v = std::min(v, at(x + 1, y - 1) + DIAG);
+                const float* above = row - w;
+                for (int x = 0; x < w; ++x) {
+                    float v = std::min(row[x], above[x] + 1.0f);
+                    if (x > 0) v = std::min(v, above[x - 1] + DIAG);
+                    if (x + 1 < w) v = std::min(v, above[x + 1] + DIAG);
+                    row[x] = v;
+                }
             }
+            for (int x = 1; x < w; ++x) row[x] = std::min(row[x], row[x - 1] + 1.0f);
         }
-    for (int y = N - 1; y >= 0; --y)
-        for (int x = N - 1; x >= 0; --x) {
-            float& v = at(x, y);
-            if (v == 0.0f) continue;
-            if (x + 1 < N) v = std::min(v, at(x + 1, y) + 1.0f);
-            if (y + 1 < N) {
-                v = std::min(v, at(x, y + 1) + 1.0f);
-                if (x + 1 < N) v = std::min(v, at(x + 1, y + 1) + DIAG);
-                if (x > 0) v = std::min(v, at(x - 1, y + 1) + DIAG);
+        for (int y = h - 1; y >= 0; --y) {
+            float* row = &d[static_cast<size_t>(y) * w];
+            if (y + 1 < h) {
+                const float* below = row + w;
+                for (int x = 0; x < w; ++x) {
+                    float v = std::min(row[x], below[x] + 1.0f);
+                    if (x + 1 < w) v = std::min(v, below[x + 1] + DIAG);
+                    if (x > 0) v = std::min(v, below[x - 1] + DIAG);
+                    row[x] = v;
+                }
             }
+            for (int x = w - 2; x >= 0; --x) row[x] = std::min(row[x], row[x + 1] + 1.0f);
         }
-    return d;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                rgba[(static_cast<size_t>(y0 + y) * N + x0 + x) * 4] = NearnessByte(d[static_cast<size_t>(y) * w + x]);
+    }
+    return rgba;
 }
 
 }  // namespace
@@ -148,15 +183,7 @@ void Font::Bake(std::span<const uint8_t> ttf, const std::string& name) {
                 glyphs[static_cast<size_t>(i)] = Glyph{b.x0, b.y0, b.x1, b.y1, b.xoff, b.yoff, b.xadvance};
             }
             // Texture row k is the bitmap's row k (top first): the glyph quads take their v that way.
-            // Alpha is the coverage; red says how near the glyph a pixel is (255 on it, 0 at PAD pixels
-            // or further), what an outline is drawn from.
-            const std::vector<float> distance = DistanceOutside(coverage);
-            std::vector<uint8_t> rgba(coverage.size() * 4, 255);
-            for (size_t i = 0; i < coverage.size(); ++i) {
-                const float near = 1.0f - std::max(0.0f, distance[i] - 0.5f) / static_cast<float>(PAD);
-                rgba[i * 4] = static_cast<uint8_t>(std::lround(std::clamp(near, 0.0f, 1.0f) * 255.0f));
-                rgba[i * 4 + 3] = coverage[i];
-            }
+            std::vector<uint8_t> rgba = AtlasPixels(coverage, baked);
             atlas = std::make_unique<Texture2D>("FontAtlas", ATLAS_SIZE, ATLAS_SIZE, std::move(rgba));
         }
     }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -68,6 +70,62 @@ TEST(Font, ADamagedFontFileIsOneErrorLineNamingItAndTheBitmapFont) {
     Font whole(assets.Write("Fonts/DejaVuSans.ttf", dejavu).string());
     EXPECT_TRUE(whole.TrueType());
     EXPECT_TRUE(log.Entries().empty());
+}
+
+// The outline channel the plain way: two chamfer passes over the whole atlas (steps of 1 and 1.41,
+// distances at most PAD), from the pixels at least half covered, as red = 255 on the glyph falling to 0
+// at PAD pixels.
+std::vector<uint8_t> WholeAtlasNearness(const Texture2D& atlas) {
+    const int n = atlas.Width();
+    constexpr float FAR = static_cast<float>(Font::PAD), DIAG = 1.41421f;
+    std::vector<float> d(static_cast<size_t>(n) * n);
+    for (size_t i = 0; i < d.size(); ++i) d[i] = atlas.Data()[i * 4 + 3] >= 128 ? 0.0f : FAR;
+    auto at = [&](int x, int y) -> float& { return d[static_cast<size_t>(y) * n + x]; };
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float& v = at(x, y);
+            if (x > 0) v = std::min(v, at(x - 1, y) + 1.0f);
+            if (y > 0) v = std::min({v, at(x, y - 1) + 1.0f, x > 0 ? at(x - 1, y - 1) + DIAG : FAR,
+                                     x + 1 < n ? at(x + 1, y - 1) + DIAG : FAR});
+        }
+    for (int y = n - 1; y >= 0; --y)
+        for (int x = n - 1; x >= 0; --x) {
+            float& v = at(x, y);
+            if (x + 1 < n) v = std::min(v, at(x + 1, y) + 1.0f);
+            if (y + 1 < n) v = std::min({v, at(x, y + 1) + 1.0f, x + 1 < n ? at(x + 1, y + 1) + DIAG : FAR,
+                                         x > 0 ? at(x - 1, y + 1) + DIAG : FAR});
+        }
+    std::vector<uint8_t> red(d.size());
+    for (size_t i = 0; i < d.size(); ++i) {
+        const float near = 1.0f - std::max(0.0f, d[i] - 0.5f) / FAR;
+        red[i] = static_cast<uint8_t>(std::lround(std::clamp(near, 0.0f, 1.0f) * 255.0f));
+    }
+    return red;
+}
+
+// The atlas works the outline channel out glyph cell by glyph cell; it must be the whole atlas's, pixel
+// for pixel.
+TEST(Font, TheOutlineChannelIsTheWholeAtlasDistance) {
+    const std::vector<uint8_t> dejavu = Dejavu();
+    ASSERT_GT(dejavu.size(), 100000u) << DEJAVU << " (fonts-dejavu-core) is needed";
+    const TinyFont tiny = testing_support::MakeTinyFont();
+    for (const auto& [name, bytes] : {std::pair{"DejaVu Sans", dejavu}, std::pair{"tiny", tiny.bytes}}) {
+        SCOPED_TRACE(name);
+        const Font font(bytes, name);
+        ASSERT_TRUE(font.TrueType());
+        const Texture2D& atlas = *font.Atlas();
+        const std::vector<uint8_t> expected = WholeAtlasNearness(atlas);
+        size_t wrong = 0, covered = 0, first = expected.size();
+        for (size_t i = 0; i < expected.size(); ++i) {
+            if (atlas.Data()[i * 4] != expected[i] && wrong++ == 0) first = i;
+            covered += atlas.Data()[i * 4 + 3] >= 128;
+            EXPECT_EQ(atlas.Data()[i * 4 + 1], 255);
+            EXPECT_EQ(atlas.Data()[i * 4 + 2], 255);
+            if (HasFailure()) break;
+        }
+        EXPECT_GT(covered, 1000u);
+        EXPECT_EQ(wrong, 0u) << "first at pixel " << first % Font::ATLAS_SIZE << ", " << first / Font::ATLAS_SIZE;
+    }
 }
 
 TEST(Font, AMissingFontFileIsAWarning) {
