@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,56 @@ TEST_F(MixerAudio, NoSoundDeviceIsOneInfoLineAndSilence) {
     EXPECT_FALSE(device.IsPlaying(voice));
     EXPECT_EQ(log.Count(LogLevel::Info), 1u);
     AudioDevice::Use(std::make_unique<NullAudioDevice>());
+}
+
+// Without a driver chosen, SDL is left to ALSA only when ALSA's default device opens; otherwise it
+// tries only the drivers it would have tried before ALSA.
+TEST(MixerAudioDrivers, TheDriversBeforeAlsaInSdlsOrder) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> order;
+        std::optional<std::string> before;
+    };
+    const Case cases[] = {
+        {"this SDL's order", {"pulseaudio", "alsa", "sndio", "pipewire", "dsp", "disk", "dummy"}, "pulseaudio"},
+        {"two before", {"pipewire", "pulseaudio", "alsa", "dsp"}, "pipewire,pulseaudio"},
+        {"ALSA first: nothing else to try", {"alsa", "pulseaudio", "dummy"}, ""},
+        {"no ALSA driver: SDL's own choice", {"pulseaudio", "dsp", "dummy"}, std::nullopt},
+        {"no drivers at all", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MixerAudioDevice::DriversBeforeAlsa(c.order), c.before);
+    }
+}
+
+// No driver chosen, no sound server and no ALSA device: silence with one info line giving ALSA's
+// reason, as when SDL's ALSA driver finds no device itself.
+TEST_F(MixerAudio, NoDriverChosenAndNoDeviceAnywhereIsOneInfoLineWithAlsasReason) {
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("AUDIODEV");
+    const char* oldServer = std::getenv("PULSE_SERVER");
+    const std::string keptServer = oldServer ? oldServer : "";
+    ::setenv("PULSE_SERVER", (dir / "no-such-server").c_str(), 1);
+    // An ALSA configuration without any device, not even "default".
+    const auto conf = dir.Write("alsa.conf", "# no devices\n");
+    ::setenv("ALSA_CONFIG_PATH", conf.c_str(), 1);
+    LogCapture log(LogLevel::Debug);
+    MixerAudioDevice& device = MixerAudioDevice::Install();
+    const bool open = device.WaitUntilOpen();
+    ::unsetenv("ALSA_CONFIG_PATH");
+    if (oldServer)
+        ::setenv("PULSE_SERVER", keptServer.c_str(), 1);
+    else
+        ::unsetenv("PULSE_SERVER");
+    AudioDevice::Use(std::make_unique<NullAudioDevice>());
+
+    EXPECT_FALSE(open);
+    EXPECT_EQ(log.Count(LogLevel::Info), 1u);
+    EXPECT_TRUE(log.Has(LogLevel::Info, "audio: no sound device (ALSA: Couldn't open audio device: "));
+    EXPECT_TRUE(log.Has(LogLevel::Info, "plays silent"));
+    EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0u);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the audio system is not left running";
 }
 
 // ALSA's library prints its own complaints straight to standard error (eight lines on a machine
