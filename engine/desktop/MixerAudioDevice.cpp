@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <type_traits>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/log/Log.h"
@@ -20,6 +22,50 @@ namespace engine {
 namespace {
 
 constexpr int FIRST_CHANNELS = 16;
+
+// SDL_mixer, loaded the first time a sound device is opened (on the opener's thread) instead of with the
+// program: the library and the codec libraries it needs (about twenty, FluidSynth's and GLib among them)
+// take some 10 ms to load, which would otherwise come before the first frame. Kept until the process ends.
+struct MixerLibrary {
+    decltype(&Mix_OpenAudioDevice) OpenAudioDevice = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_LoadWAV) LoadWAV = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    std::string problem;  // why it cannot be used; empty when it can
+};
+
+const MixerLibrary& Mixer() {
+    static const MixerLibrary mixer = [] {
+        MixerLibrary m;
+        constexpr const char* FILE = "libSDL2_mixer-2.0.so.0";
+        void* lib = dlopen(FILE, RTLD_LAZY | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = dlerror();
+            m.problem = std::string("SDL_mixer cannot be loaded: ") + (why ? why : FILE);
+            return m;
+        }
+        auto get = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(lib, name));
+            if (!function && m.problem.empty()) m.problem = std::string(FILE) + " has no " + name;
+        };
+        get(m.OpenAudioDevice, "Mix_OpenAudioDevice");
+        get(m.CloseAudio, "Mix_CloseAudio");
+        get(m.AllocateChannels, "Mix_AllocateChannels");
+        get(m.LoadWAV, "Mix_LoadWAV");
+        get(m.FreeChunk, "Mix_FreeChunk");
+        get(m.PlayChannel, "Mix_PlayChannel");
+        get(m.HaltChannel, "Mix_HaltChannel");
+        get(m.Playing, "Mix_Playing");
+        get(m.Volume, "Mix_Volume");
+        return m;
+    }();
+    return mixer;
+}
 
 int MixerVolume(float volume) {
     if (!(volume > 0.0f)) return 0;  // NaN too
@@ -93,6 +139,10 @@ std::optional<std::string> MixerAudioDevice::DriversBeforeAlsa(const std::vector
 
 bool MixerAudioDevice::OpenMixer(std::string& error) {
     snd_lib_error_set_handler(KeepAlsaLine);
+    if (!Mixer().problem.empty()) {
+        error = Mixer().problem;
+        return false;
+    }
     // SDL keeps the first of its drivers that starts, and ALSA's starts even without a sound card (only
     // opening the device fails then); once started, it runs a thread looking for new cards, and stopping
     // the driver waits up to 100 ms for that thread's sleep. So, unless the player chose a driver or a
@@ -120,8 +170,8 @@ bool MixerAudioDevice::OpenMixer(std::string& error) {
         return false;
     }
     // Exactly this format (no allowed changes): SDL converts to whatever the device wants.
-    if (Mix_OpenAudioDevice(FREQUENCY, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        error = Mix_GetError();
+    if (Mixer().OpenAudioDevice(FREQUENCY, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -165,10 +215,10 @@ bool MixerAudioDevice::WaitUntilOpen() const {
 MixerAudioDevice::~MixerAudioDevice() {
     if (opener.joinable()) opener.join();
     if (!open) return;
-    Mix_HaltChannel(-1);
+    Mixer().HaltChannel(-1);
     for (auto& [file, chunk] : chunks)
-        if (chunk) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
+        if (chunk) Mixer().FreeChunk(chunk);
+    Mixer().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -181,8 +231,8 @@ Mix_Chunk* MixerAudioDevice::ChunkOf(const AudioClip& clip) {
     Mix_Chunk* chunk = nullptr;
     if (!AudioClip::ReadLength(clip.File(), &why))
         Log::Error(file + ": cannot be played: " + why);
-    else if (!(chunk = Mix_LoadWAV(file.c_str())))
-        Log::Error(file + ": cannot be played: " + Mix_GetError());
+    else if (!(chunk = Mixer().LoadWAV(file.c_str())))
+        Log::Error(file + ": cannot be played: " + SDL_GetError());
     chunks.emplace(file, chunk);  // a failure is remembered: one error line per file
     return chunk;
 }
@@ -190,20 +240,20 @@ Mix_Chunk* MixerAudioDevice::ChunkOf(const AudioClip& clip) {
 int MixerAudioDevice::Play(const AudioClip& clip, bool loop, float volume) {
     if (!WaitUntilOpen()) return silent.Play(clip, loop, volume);
     if (channelVoice.empty())
-        channelVoice.assign(static_cast<size_t>(Mix_AllocateChannels(FIRST_CHANNELS)), 0);
+        channelVoice.assign(static_cast<size_t>(Mixer().AllocateChannels(FIRST_CHANNELS)), 0);
     Mix_Chunk* chunk = ChunkOf(clip);
     if (!chunk) return 0;
     int channel = -1;
     for (size_t c = 0; c < channelVoice.size() && channel < 0; ++c)
-        if (!Mix_Playing(static_cast<int>(c))) channel = static_cast<int>(c);
+        if (!Mixer().Playing(static_cast<int>(c))) channel = static_cast<int>(c);
     if (channel < 0) {
         channel = static_cast<int>(channelVoice.size());
-        channelVoice.resize(static_cast<size_t>(Mix_AllocateChannels(channel * 2)), 0);
+        channelVoice.resize(static_cast<size_t>(Mixer().AllocateChannels(channel * 2)), 0);
     }
     // Volume first, so the first samples are already at it.
-    Mix_Volume(channel, MixerVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-        Log::Error(clip.File().string() + ": cannot be played: " + Mix_GetError());
+    Mixer().Volume(channel, MixerVolume(volume));
+    if (Mixer().PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        Log::Error(clip.File().string() + ": cannot be played: " + SDL_GetError());
         return 0;
     }
     channelVoice[static_cast<size_t>(channel)] = next;
@@ -220,20 +270,20 @@ void MixerAudioDevice::Stop(int voice) {
     if (!WaitUntilOpen()) return silent.Stop(voice);
     const int channel = ChannelOf(voice);
     if (channel < 0) return;
-    Mix_HaltChannel(channel);
+    Mixer().HaltChannel(channel);
     channelVoice[static_cast<size_t>(channel)] = 0;
 }
 
 void MixerAudioDevice::SetVolume(int voice, float volume) {
     if (!WaitUntilOpen()) return;
     const int channel = ChannelOf(voice);
-    if (channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+    if (channel >= 0) Mixer().Volume(channel, MixerVolume(volume));
 }
 
 bool MixerAudioDevice::IsPlaying(int voice) const {
     if (!WaitUntilOpen()) return silent.IsPlaying(voice);
     const int channel = ChannelOf(voice);
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    return channel >= 0 && Mixer().Playing(channel) != 0;
 }
 
 }  // namespace engine
