@@ -9,8 +9,9 @@
 // - No sound card (SDL_mixer cannot open a device) is not an error: one info line, and the device keeps
 //   time without a sound, as the null device does.
 // - Install opens the device on a thread of its own, so that looking for a sound card does not delay
-//   the first frame. The first call that needs the device waits for that thread. Without a sound card,
-//   SDL's ALSA driver is not started at all: stopping it would wait up to a tenth of a second.
+//   the first frame. The first call that needs the device waits for that thread. That thread also
+//   loads SDL_mixer itself (the program does not link it). Without a sound card, SDL's ALSA driver is
+//   not started at all: stopping it would wait up to a tenth of a second.
 #include <memory>
 #include <optional>
 #include <string>
