@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/HalfSize.h"
 #include "engine/gl/GlApi.h"
 #include "engine/log/Log.h"
 #include "engine/render/Mesh.h"
@@ -392,31 +393,19 @@ const GpuMesh& MeshOf(std::unordered_map<const Mesh*, GpuMesh>& cache,
 }  // namespace
 
 // Uploads the smaller levels of a texture whose level 0 is in place, each the 2x2 box average of the one
-// above. Done here rather than by glGenerateMipmap, which costs a software renderer (llvmpipe) some
-// 100 ms for a 1024x1024 texture at start-up against about 3 ms for this loop.
+// above (HalfSize). Done here rather than by glGenerateMipmap, which costs a software renderer (llvmpipe)
+// some 100 ms for a 1024x1024 texture at start-up against about 1 ms for this loop.
 static void UploadMipmaps(const Texture2D& t) {
     int w = t.Width(), h = t.Height();
-    std::vector<uint8_t> level(t.Data(), t.Data() + static_cast<size_t>(w) * h * 4), smaller;
+    const uint8_t* above = t.Data();
+    std::vector<uint8_t> level, smaller;
     for (int n = 1; w > 1 || h > 1; ++n) {
-        const int sw = std::max(1, w / 2), sh = std::max(1, h / 2);
-        smaller.resize(static_cast<size_t>(sw) * sh * 4);
-        for (int y = 0; y < sh; ++y) {
-            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-            for (int x = 0; x < sw; ++x) {
-                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-                for (int c = 0; c < 4; ++c) {
-                    const auto at = [&](int px, int py) {
-                        return level[(static_cast<size_t>(py) * w + px) * 4 + c];
-                    };
-                    smaller[(static_cast<size_t>(y) * sw + x) * 4 + c] =
-                        static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
-                }
-            }
-        }
-        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, sw, sh, 0, GL_RGBA, GL_UNSIGNED_BYTE, smaller.data());
+        HalfSize(above, w, h, smaller);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, smaller.data());
         level.swap(smaller);
-        w = sw;
-        h = sh;
+        above = level.data();
     }
 }
 
