@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/UiFrame.h"
 
 namespace engine {
@@ -51,6 +52,9 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Open(DesktopOptions o, std::stri
     // Touches drive the pointer themselves; the mouse events SDL would make up from them are not wanted.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The renderer's font bakes on another thread while SDL loads the graphics driver and makes the
+    // context (some 50 ms of waiting here on a software renderer).
+    Font::BakeAhead(GlRenderer::DEFAULT_FONT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;

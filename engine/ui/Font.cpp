@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <mutex>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -131,16 +133,16 @@ std::vector<uint8_t> AtlasPixels(const std::vector<unsigned char>& coverage,
     return rgba;
 }
 
-}  // namespace
-
-Font::Font(const std::string& fontFile) {
+// Reads a font file and bakes it; the line to log when it cannot be (a warning when the file cannot be
+// read, an error when it is damaged).
+Font::Baked BakeFile(const std::string& fontFile) {
     std::error_code ec;
     const uintmax_t size = std::filesystem::file_size(fontFile, ec);
     std::string why;
     std::vector<uint8_t> ttf;
     if (ec)
         why = ec.message();
-    else if (size > MAX_FILE_BYTES)
+    else if (size > Font::MAX_FILE_BYTES)
         why = std::to_string(size) + " bytes, more than a font file has";
     else {
         ttf.resize(static_cast<size_t>(size));
@@ -148,17 +150,60 @@ Font::Font(const std::string& fontFile) {
         if (!in.read(reinterpret_cast<char*>(ttf.data()), static_cast<std::streamsize>(ttf.size())))
             why = "it cannot be read";
     }
-    if (why.empty())
-        Bake(ttf, fontFile);
-    else
-        Log::Warning(FallbackLine(fontFile, why));
+    if (why.empty()) return Font::Bake(ttf, fontFile);
+    Font::Baked failed;
+    failed.warning = FallbackLine(fontFile, why);
+    return failed;
+}
+
+// The one font file being baked ahead, if any.
+struct Ahead {
+    std::mutex mutex;
+    std::string file;
+    std::future<Font::Baked> baked;
+};
+
+Ahead& BakingAhead() {
+    static Ahead ahead;
+    return ahead;
+}
+
+}  // namespace
+
+void Font::BakeAhead(const std::string& fontFile) {
+    Ahead& ahead = BakingAhead();
+    std::lock_guard lock(ahead.mutex);
+    if (ahead.baked.valid()) return;
+    ahead.file = fontFile;
+    ahead.baked = std::async(std::launch::async, [fontFile] { return BakeFile(fontFile); });
+}
+
+Font::Font(const std::string& fontFile) {
+    std::future<Baked> ready;
+    {
+        Ahead& ahead = BakingAhead();
+        std::lock_guard lock(ahead.mutex);
+        if (ahead.baked.valid() && ahead.file == fontFile) ready = std::move(ahead.baked);
+    }
+    Adopt(ready.valid() ? ready.get() : BakeFile(fontFile));
 }
 
 Font::Font(std::span<const uint8_t> ttf, const std::string& name) {
-    Bake(ttf, name);
+    Adopt(Bake(ttf, name));
 }
 
-void Font::Bake(std::span<const uint8_t> ttf, const std::string& name) {
+void Font::Adopt(Baked baked) {
+    if (!baked.warning.empty()) Log::Warning(baked.warning);
+    if (!baked.error.empty()) Log::Error(baked.error);
+    if (baked.rgba.empty()) return;
+    glyphs = baked.glyphs;
+    ascent = baked.ascent;
+    lineHeight = baked.lineHeight;
+    atlas = std::make_unique<Texture2D>("FontAtlas", ATLAS_SIZE, ATLAS_SIZE, std::move(baked.rgba));
+}
+
+Font::Baked Font::Bake(std::span<const uint8_t> ttf, const std::string& name) {
+    Baked result;
     std::string why = TrueTypeCheck::Problem(ttf, FIRST_CHAR, CHAR_COUNT);
     // stb takes the bytes as not const; it only reads them.
     auto* data = const_cast<unsigned char*>(ttf.data());
@@ -176,18 +221,18 @@ void Font::Bake(std::span<const uint8_t> ttf, const std::string& name) {
             int asc = 0, desc = 0, gap = 0;
             stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
             const float scale = stbtt_ScaleForPixelHeight(&info, BAKE_PIXELS);
-            ascent = asc * scale;
-            lineHeight = (asc - desc + gap) * scale;
+            result.ascent = asc * scale;
+            result.lineHeight = (asc - desc + gap) * scale;
             for (int i = 0; i < CHAR_COUNT; ++i) {
                 const stbtt_bakedchar& b = baked[static_cast<size_t>(i)];
-                glyphs[static_cast<size_t>(i)] = Glyph{b.x0, b.y0, b.x1, b.y1, b.xoff, b.yoff, b.xadvance};
+                result.glyphs[static_cast<size_t>(i)] = Glyph{b.x0, b.y0, b.x1, b.y1, b.xoff, b.yoff, b.xadvance};
             }
             // Texture row k is the bitmap's row k (top first): the glyph quads take their v that way.
-            std::vector<uint8_t> rgba = AtlasPixels(coverage, baked);
-            atlas = std::make_unique<Texture2D>("FontAtlas", ATLAS_SIZE, ATLAS_SIZE, std::move(rgba));
+            result.rgba = AtlasPixels(coverage, baked);
         }
     }
-    if (!atlas) Log::Error(FallbackLine(name, why));
+    if (result.rgba.empty()) result.error = FallbackLine(name, why);
+    return result;
 }
 
 Font::~Font() = default;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Texture2D.h"
 
@@ -36,6 +37,11 @@ class Font {
     // A font file that is missing or cannot be read is one warning line, one that is damaged (or not a
     // TrueType font) one error line naming it and what is wrong; the font is then the bitmap one.
     explicit Font(const std::string& fontFile);
+    // Starts baking a font file on a thread of its own; the next Font made from that file takes the
+    // result (waiting for the thread if need be) instead of baking it again, with the same lines logged
+    // then. For start-up: the window bakes its font while its graphics context is being made. Does
+    // nothing while another file is being baked ahead.
+    static void BakeAhead(const std::string& fontFile);
     // The same from a font file's bytes; `name` names it in the error line.
     Font(std::span<const uint8_t> ttf, const std::string& name);
     ~Font();
@@ -48,8 +54,18 @@ class Font {
     float Ascent() const { return ascent; }          // at BAKE_PIXELS
     float LineHeight() const { return lineHeight; }  // at BAKE_PIXELS
 
+    // A font baked but not yet made: no atlas (`rgba` empty) when it could not be, with the line to log.
+    // Made on any thread; only the Font made from it is an object of the runtime.
+    struct Baked {
+        std::array<Glyph, CHAR_COUNT> glyphs{};
+        std::vector<uint8_t> rgba;
+        float ascent = 0, lineHeight = BAKE_PIXELS;
+        std::string warning, error;
+    };
+    static Baked Bake(std::span<const uint8_t> ttf, const std::string& name);
+
   private:
-    void Bake(std::span<const uint8_t> ttf, const std::string& name);
+    void Adopt(Baked baked);
 
     std::array<Glyph, CHAR_COUNT> glyphs{};
     std::unique_ptr<Texture2D> atlas;

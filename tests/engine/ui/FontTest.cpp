@@ -128,6 +128,48 @@ TEST(Font, TheOutlineChannelIsTheWholeAtlasDistance) {
     }
 }
 
+// A font baked ahead on another thread is the font baked in place, and logs its lines when it is made.
+TEST(Font, AFontBakedAheadIsTheSameFontWithItsLinesWhenItIsMade) {
+    ASSERT_GT(Dejavu().size(), 100000u) << DEJAVU << " (fonts-dejavu-core) is needed";
+    const Font inPlace(DEJAVU);
+    ASSERT_TRUE(inPlace.TrueType());
+    auto expectSame = [&](const Font& f) {
+        ASSERT_TRUE(f.TrueType());
+        EXPECT_EQ(f.Ascent(), inPlace.Ascent());
+        EXPECT_EQ(f.LineHeight(), inPlace.LineHeight());
+        for (int i = 0; i < Font::CHAR_COUNT; ++i) {
+            const Font::Glyph &a = f.GlyphAt(i), &b = inPlace.GlyphAt(i);
+            EXPECT_TRUE(a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1 && a.xoff == b.xoff &&
+                        a.yoff == b.yoff && a.xadvance == b.xadvance)
+                << "glyph " << i;
+        }
+        EXPECT_TRUE(std::equal(f.Atlas()->Data(), f.Atlas()->Data() + Font::ATLAS_SIZE * Font::ATLAS_SIZE * 4,
+                               inPlace.Atlas()->Data()));
+    };
+    {
+        LogCapture log;
+        Font::BakeAhead(DEJAVU);
+        const Font ahead(DEJAVU);
+        expectSame(ahead);
+        EXPECT_TRUE(log.Entries().empty());
+    }
+    // Another file made meanwhile bakes in place; the one baked ahead waits for its own.
+    testing_support::TempFolder dir;
+    const std::string missing = (dir / "missing.ttf").string();
+    {
+        LogCapture log;
+        Font::BakeAhead(missing);
+        Font::BakeAhead(DEJAVU);  // one at a time: this one is not taken
+        EXPECT_TRUE(log.Entries().empty()) << "nothing is logged before the font is made";
+        expectSame(Font(DEJAVU));
+        EXPECT_TRUE(log.Entries().empty());
+        const Font fallback(missing);
+        EXPECT_FALSE(fallback.TrueType());
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+        EXPECT_TRUE(log.Has(LogLevel::Warning, missing + ": cannot be read as a font ("));
+    }
+}
+
 TEST(Font, AMissingFontFileIsAWarning) {
     LogCapture log;
     Font font("/no/such/folder/font.ttf");
