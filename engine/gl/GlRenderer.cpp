@@ -73,6 +73,8 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aPlace;
 layout(location = 4) in vec4 aShape;
 layout(location = 5) in vec4 aEdge;
+layout(location = 6) in vec4 aShadow;
+layout(location = 7) in vec2 aShadowAt;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
@@ -80,6 +82,8 @@ out vec2 vPlace;
 flat out vec2 vHalf;
 flat out vec4 vShape;
 flat out vec4 vEdge;
+flat out vec4 vShadow;
+flat out vec2 vShadowAt;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -87,16 +91,21 @@ void main() {
     vHalf = aPlace.zw;
     vShape = aShape;
     vEdge = aEdge;
+    vShadow = aShadow;
+    vShadowAt = aShadowAt;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// The UI's pixels (see UiFrame.h for what each quad carries), by the quad's shape (what is the same
-// over a quad is flat: no interpolation per pixel):
-// - plain: the colour, times the texture when the batch has one;
+// The UI's pixels (see UiFrame.h for what each quad carries). One source, three programs, so that a
+// pixel pays only for its own kind (a software renderer runs every branch of a shader for every
+// pixel): GLYPH for text, TEXTURED for pictures, neither for plain colour. What is the same over a quad
+// is flat (no interpolation per pixel), and there are no branches.
+// - plain: the colour, times the texture in TEXTURED;
 // - rounded: the same inside a rounded rectangle, from its signed distance (negative inside, in
-//   pixels), with a border of the edge colour inside the edge and one pixel of smoothing; a shadow
-//   (soft > 0) fades from inside to outside the edge over the blur;
+//   pixels), with a border of the edge colour inside the edge and one pixel of smoothing; laid over
+//   its drop shadow when it has one (the rectangle moved, its edge fading from inside to outside over
+//   the blur);
 // - glyph: the atlas's coverage (alpha) in the colour over the outline, drawn where the atlas's
 //   nearness (red: 1 on the glyph, 0 at PAD atlas pixels away) says the pixel is within the outline's
 //   width.
@@ -106,46 +115,41 @@ in vec2 vPlace;
 flat in vec2 vHalf;
 flat in vec4 vShape;
 flat in vec4 vEdge;
+flat in vec4 vShadow;
+flat in vec2 vShadowAt;
 uniform sampler2D uTexture;
-uniform int uTextured;
 uniform float uPad;
 out vec4 fragColor;
+float Rounded(vec2 p, vec2 hs, float r) {
+    vec2 q = abs(p) - hs + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
 void main() {
-    if (vShape.w > 1.5) {
-        vec4 t = texture(uTexture, vUv, -0.7);
-        float fill = vColor.a * t.a;
-        if (vShape.x <= 0.0) {
-            fragColor = vec4(vColor.rgb, fill);
-            return;
-        }
-        float dist = (1.0 - t.r) * uPad;
-        float line = vEdge.a * clamp((vShape.x - dist) / vShape.y + 0.5, 0.0, 1.0);
-        float a = fill + line * (1.0 - fill);
-        vec3 rgb = (vColor.rgb * fill + vEdge.rgb * line * (1.0 - fill)) / max(a, 1e-4);
-        fragColor = vec4(rgb, a);
-        return;
-    }
+#ifdef GLYPH
+    vec4 t = texture(uTexture, vUv, -0.7);
+    float fill = vColor.a * t.a;
+    float dist = (1.0 - t.r) * uPad;
+    float outlined = vShape.x > 0.0 ? 1.0 : 0.0;
+    float line = outlined * vEdge.a * clamp((vShape.x - dist) / vShape.y + 0.5, 0.0, 1.0);
+    float a = fill + line * (1.0 - fill);
+    vec3 rgb = (vColor.rgb * fill + vEdge.rgb * line * (1.0 - fill)) / max(a, 1e-4);
+    fragColor = vec4(rgb, a);
+#else
     vec4 c = vColor;
-    if (uTextured == 1) c *= texture(uTexture, vUv);
-    if (vShape.w < 0.5) {
-        fragColor = c;
-        return;
-    }
-    vec2 hs = vHalf;
-    float r = min(vShape.x, min(hs.x, hs.y));
-    vec2 q = abs(vPlace.xy) - hs + r;
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    if (vShape.z > 0.0) {
-        fragColor = vec4(c.rgb, c.a * (1.0 - smoothstep(-vShape.z, vShape.z, d)));
-        return;
-    }
-    float inside = clamp(0.5 - d, 0.0, 1.0);
-    if (vShape.y > 0.0) {
-        float border = clamp(d + vShape.y + 0.5, 0.0, 1.0) * vEdge.a;
-        float a = border + c.a * (1.0 - border);
-        c = vec4((vEdge.rgb * border + c.rgb * c.a * (1.0 - border)) / max(a, 1e-4), a);
-    }
-    fragColor = vec4(c.rgb, c.a * inside);
+#ifdef TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
+    float r = min(vShape.x, min(vHalf.x, vHalf.y));
+    float d = vShape.w > 0.5 ? Rounded(vPlace, vHalf, r) : -1e4;
+    float border = vShape.y > 0.0 ? clamp(d + vShape.y + 0.5, 0.0, 1.0) * vEdge.a : 0.0;
+    float a = border + c.a * (1.0 - border);
+    vec3 rgb = (vEdge.rgb * border + c.rgb * c.a * (1.0 - border)) / max(a, 1e-4);
+    a *= clamp(0.5 - d, 0.0, 1.0);
+    float t = clamp(0.5 - Rounded(vPlace - vShadowAt, vHalf, r) / (2.0 * max(vShape.z, 0.5)), 0.0, 1.0);
+    float shadow = vShadow.a * t * t * (3.0 - 2.0 * t);
+    float both = a + shadow * (1.0 - a);
+    fragColor = vec4((rgb * a + vShadow.rgb * shadow * (1.0 - a)) / max(both, 1e-4), both);
+#endif
 }
 )";
 
@@ -199,11 +203,11 @@ std::vector<uint8_t> ShadowDisc(int size) {
     return px;
 }
 
-// Compiles a shader whose text follows this build's version line.
-GLuint Compile(GLenum type, const char* source) {
+// Compiles a shader whose text follows this build's version line and `defines` ("#define X\n" lines).
+GLuint Compile(GLenum type, const char* source, const char* defines = "") {
     GLuint sh = glCreateShader(type);
-    const char* parts[2] = {SCOUR_GL_VERSION_LINE, source};
-    glShaderSource(sh, 2, parts, nullptr);
+    const char* parts[3] = {SCOUR_GL_VERSION_LINE, defines, source};
+    glShaderSource(sh, 3, parts, nullptr);
     glCompileShader(sh);
     GLint ok = 0;
     glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
@@ -215,9 +219,9 @@ GLuint Compile(GLenum type, const char* source) {
     return sh;
 }
 
-GLuint Link(const char* vs, const char* fs) {
+GLuint Link(const char* vs, const char* fs, const char* fsDefines = "") {
     GLuint p = glCreateProgram();
-    GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+    GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs, fsDefines);
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
@@ -239,6 +243,10 @@ struct GpuMesh {
     GLsizei count = 0;
 };
 
+// The UI's three programs (see UI_FS) and where each keeps its screen size.
+enum UiProgram { UI_PLAIN, UI_TEXTURED, UI_GLYPH, UI_PROGRAMS };
+constexpr const char* UI_DEFINES[UI_PROGRAMS] = {"", "#define TEXTURED\n", "#define GLYPH\n"};
+
 struct GpuTexture {
     Ref<Texture2D> texture;
     GLuint id = 0;
@@ -248,7 +256,9 @@ struct GpuTexture {
 }  // namespace
 
 struct GlRenderer::State {
-    GLuint meshProgram = 0, uiProgram = 0, particleProgram = 0;
+    GLuint meshProgram = 0, particleProgram = 0;
+    GLuint uiPrograms[UI_PROGRAMS] = {};
+    GLint uScreen[UI_PROGRAMS] = {-1, -1, -1};
     GLuint uiVao = 0, uiVbo = 0, particleVao = 0, particleVbo = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture2D*, GpuTexture> textures;
@@ -263,8 +273,7 @@ struct GlRenderer::State {
     // Mesh uniforms.
     GLint uModel = -1, uViewProj = -1, uNormalMatrix = -1, uUvRect = -1, uColor = -1, uLit = -1,
           uAmbient = -1, uLightCount = -1, uLightDir = -1, uLightColor = -1, uMeshTexture = -1,
-          uTextured = -1, uScreen = -1, uUiTexture = -1, uUiTextured = -1, uParticleView = -1,
-          uParticleProj = -1, uUiPad = -1;
+          uTextured = -1, uParticleView = -1, uParticleProj = -1;
 };
 
 // Float attributes 0, 1, 2, ... of the bound vertex array over the bound array buffer, of these sizes,
@@ -282,11 +291,18 @@ static void FloatAttributes(GLsizei stride, std::initializer_list<GLint> sizes) 
 
 GlRenderer::GlRenderer(const std::string& fontFile) : s(std::make_unique<State>()) {
     s->meshProgram = Link(MESH_VS, TINTED_FS);
-    s->uiProgram = Link(UI_VS, UI_FS);
+    for (int k = 0; k < UI_PROGRAMS; ++k) {
+        const GLuint up = s->uiPrograms[k] = Link(UI_VS, UI_FS, UI_DEFINES[k]);
+        s->uScreen[k] = glGetUniformLocation(up, "uScreen");
+        glUseProgram(up);
+        glUniform1i(glGetUniformLocation(up, "uTexture"), 0);
+        glUniform1f(glGetUniformLocation(up, "uPad"), static_cast<float>(Font::PAD));
+    }
+    glUseProgram(0);
     s->particleProgram = Link(PARTICLE_VS, PARTICLE_FS);
     s->uParticleView = glGetUniformLocation(s->particleProgram, "uView");
     s->uParticleProj = glGetUniformLocation(s->particleProgram, "uProj");
-    const GLuint mp = s->meshProgram, up = s->uiProgram;
+    const GLuint mp = s->meshProgram;
     s->uModel = glGetUniformLocation(mp, "uModel");
     s->uViewProj = glGetUniformLocation(mp, "uViewProj");
     s->uNormalMatrix = glGetUniformLocation(mp, "uNormalMatrix");
@@ -299,18 +315,14 @@ GlRenderer::GlRenderer(const std::string& fontFile) : s(std::make_unique<State>(
     s->uLightColor = glGetUniformLocation(mp, "uLightColor");
     s->uMeshTexture = glGetUniformLocation(mp, "uTexture");
     s->uTextured = glGetUniformLocation(mp, "uTextured");
-    s->uScreen = glGetUniformLocation(up, "uScreen");
-    s->uUiTexture = glGetUniformLocation(up, "uTexture");
-    s->uUiTextured = glGetUniformLocation(up, "uTextured");
-    s->uUiPad = glGetUniformLocation(up, "uPad");
 
     glGenVertexArrays(1, &s->uiVao);
     glGenBuffers(1, &s->uiVbo);
     glBindVertexArray(s->uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, s->uiVbo);
-    static_assert(sizeof(UiVertex) == 20 * sizeof(float), "UiVertex: 20 floats, as the attributes say");
-    // position, texture coordinate, colour, place in the shape, shape, edge colour
-    FloatAttributes(sizeof(UiVertex), {2, 2, 4, 4, 4, 4});
+    static_assert(sizeof(UiVertex) == 26 * sizeof(float), "UiVertex: 26 floats, as the attributes say");
+    // position, texture coordinate, colour, place in the shape, shape, edge colour, shadow colour and place
+    FloatAttributes(sizeof(UiVertex), {2, 2, 4, 4, 4, 4, 4, 2});
     glBindVertexArray(0);
 
     glGenVertexArrays(1, &s->particleVao);
@@ -338,7 +350,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &s->particleVbo);
     glDeleteProgram(s->particleProgram);
     glDeleteProgram(s->meshProgram);
-    glDeleteProgram(s->uiProgram);
+    for (GLuint up : s->uiPrograms) glDeleteProgram(up);
 }
 
 bool GlRenderer::HasTrueTypeFont() const {
@@ -596,10 +608,11 @@ void GlRenderer::DrawFrame(int width, int height) {
     if (st.ui.batches.empty()) return;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(st.uiProgram);
-    glUniform2f(st.uScreen, static_cast<float>(st.screenW), static_cast<float>(st.screenH));
-    glUniform1i(st.uUiTexture, 0);
-    glUniform1f(st.uUiPad, static_cast<float>(Font::PAD));
+    for (int k = 0; k < UI_PROGRAMS; ++k) {
+        glUseProgram(st.uiPrograms[k]);
+        glUniform2f(st.uScreen[k], static_cast<float>(st.screenW), static_cast<float>(st.screenH));
+    }
+    GLuint current = st.uiPrograms[UI_GLYPH];
     glBindVertexArray(st.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, st.uiVbo);
     for (const UiBatch& batch : st.ui.batches) {
@@ -607,10 +620,22 @@ void GlRenderer::DrawFrame(int width, int height) {
         Texture2D& t = batch.texture ? *batch.texture : *st.white;
         glBindTexture(GL_TEXTURE_2D, TextureId(uploads, st.textures, t,
                                                batch.mipmaps ? TextureUse::Mipmapped : TextureUse::Plain));
-        glUniform1i(st.uUiTextured, batch.texture ? 1 : 0);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(UiVertex)),
                      batch.vertices.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size()));
+        // Runs of quads of one program, in drawing order: glyphs, or shapes (pictures or plain colour).
+        const UiProgram shapes = batch.texture ? UI_TEXTURED : UI_PLAIN;
+        auto programOf = [&](size_t vertex) {
+            return batch.vertices[vertex].shape == static_cast<float>(UiShape::Glyph) ? UI_GLYPH : shapes;
+        };
+        for (size_t first = 0; first < batch.vertices.size();) {
+            const UiProgram k = programOf(first);
+            size_t end = first + 6;
+            while (end < batch.vertices.size() && programOf(end) == k) end += 6;
+            end = std::min(end, batch.vertices.size());
+            if (st.uiPrograms[k] != current) glUseProgram(current = st.uiPrograms[k]);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(end - first));
+            first = end;
+        }
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);

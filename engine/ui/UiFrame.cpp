@@ -78,10 +78,11 @@ class Layout {
         std::vector<UiVertex>& v = frame.batches.back().vertices;
         v.insert(v.end(), {v00, v10, v11, v00, v11, v01});
     }
-    // The part `part` (in pixels) of the rounded rectangle `r`'s quad; `plain` for a part clear of its
-    // corners, edge and border, drawn as a plain quad (no distance worked out per pixel).
+    // The rounded rectangle `r`'s quad over `part` (in pixels; with a shadow, larger than `r`). One quad
+    // for all of it: a software renderer pays for each triangle about what it pays for a few hundred
+    // pixels' distances.
     void RoundedPart(const UiRect& r, const UiRect& part, Vec2 uvA, Vec2 uvB, const Color& bottom, const Color& top,
-                     UiVertex shape, bool plain = false) {
+                     UiVertex shape) {
         const Vec2 half = r.Size() * 0.5f, centre = r.Center();
         shape.hx = half.x;
         shape.hy = half.y;
@@ -89,16 +90,13 @@ class Layout {
         // The texture coordinates go on at the same rate past the rectangle.
         const Vec2 uvPerPixel = (uvB - uvA) / glm::max(r.Size(), Vec2(1e-3f));
         const Vec2 uva = uvA + uvPerPixel * (part.min - r.min), uvb = uvB + uvPerPixel * (part.max - r.max);
-        // The shade goes on from the rectangle's bottom to its top, whatever part this is.
+        // The shade goes on from the rectangle's bottom to its top, whatever part this is (and on at the
+        // same rate past it, where only the shadow shows).
         auto shadeAt = [&](float y) {
-            const float t = std::clamp((y - r.min.y) / std::max(r.Height(), 1e-3f), 0.0f, 1.0f);
+            const float t = (y - r.min.y) / std::max(r.Height(), 1e-3f);
             return Color(bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t,
                          bottom.b + (top.b - bottom.b) * t, bottom.a + (top.a - bottom.a) * t);
         };
-        if (plain) {
-            Quad(part.min, part.max, uva, uvb, shadeAt(part.min.y), shadeAt(part.max.y));
-            return;
-        }
         std::vector<UiVertex>& v = frame.batches.back().vertices;
         const size_t first = v.size();
         Quad(part.min, part.max, uva, uvb, shadeAt(part.min.y), shadeAt(part.max.y), shape);
@@ -106,22 +104,6 @@ class Layout {
             v[i].sx = v[i].x - centre.x;
             v[i].sy = v[i].y - centre.y;
         }
-    }
-    // The rounded rectangle `r`'s quad over `outer`, as a frame of four parts round `hole`, and the hole
-    // as a plain quad when `fillHole` (a software renderer pays per pixel for the distance).
-    void Framed(const UiRect& r, const UiRect& outer, const UiRect& hole, Vec2 uvA, Vec2 uvB, const Color& bottom,
-                const Color& top, const UiVertex& shape, bool fillHole) {
-        if (hole.Width() <= 0.0f || hole.Height() <= 0.0f) {
-            RoundedPart(r, outer, uvA, uvB, bottom, top, shape);
-            return;
-        }
-        RoundedPart(r, UiRect{outer.min, Vec2(outer.max.x, hole.min.y)}, uvA, uvB, bottom, top, shape);
-        RoundedPart(r, UiRect{Vec2(outer.min.x, hole.max.y), outer.max}, uvA, uvB, bottom, top, shape);
-        RoundedPart(r, UiRect{Vec2(outer.min.x, hole.min.y), Vec2(hole.min.x, hole.max.y)}, uvA, uvB, bottom, top,
-                    shape);
-        RoundedPart(r, UiRect{Vec2(hole.max.x, hole.min.y), Vec2(outer.max.x, hole.max.y)}, uvA, uvB, bottom, top,
-                    shape);
-        if (fillHole) RoundedPart(r, hole, uvA, uvB, bottom, top, shape, true);
     }
 };
 
@@ -148,26 +130,16 @@ void Layout::Image(const engine::Image& img, const RectTransform& rt) {
     UiVertex shape;
     shape.radius = st.cornerRadius * unit;
     shape.border = st.borderWidth * unit;
-    if (st.shadowColor.a > 0.0f) {
-        // The shadow: the same rounded rectangle, moved, its edge faded over the blur.
-        const float blur = std::max(st.shadowBlur * unit, 0.5f);
-        UiVertex s = shape;
-        s.border = 0.0f;
-        s.soft = blur;
+    const bool shadowed = st.shadowColor.a > 0.0f;
+    if (shadowed) {
+        shape.soft = std::max(st.shadowBlur * unit, 0.5f);
+        shape.shr = st.shadowColor.r;
+        shape.shg = st.shadowColor.g;
+        shape.shb = st.shadowColor.b;
+        shape.sha = st.shadowColor.a * group;
         const Vec2 off = st.shadowOffset * unit;
-        const Color sc(st.shadowColor.r, st.shadowColor.g, st.shadowColor.b, st.shadowColor.a * group);
-        Use(nullptr);
-        const UiRect moved{r.min + off, r.max + off};
-        const UiRect outer{moved.min - Vec2(blur), moved.max + Vec2(blur)};
-        // Under a (nearly) opaque image the shadow's middle never shows: only the frame round the hole
-        // is drawn, the hole where both the image and the shadow's full part lie (clear of the corners
-        // and the soft edge).
-        // Away from the image the shadow's middle is plain; under a (nearly) opaque one it never shows.
-        const float inset = shape.radius + blur;
-        const bool opaque = c.a >= 0.9f;
-        const UiRect hole = opaque ? UiRect{glm::max(r.min, moved.min) + Vec2(inset), glm::min(r.max, moved.max) - Vec2(inset)}
-                                   : UiRect{moved.min + Vec2(inset), moved.max - Vec2(inset)};
-        Framed(moved, outer, hole, Vec2(0.5f), Vec2(0.5f), sc, sc, s, !opaque);
+        shape.shx = off.x;
+        shape.shy = off.y;
     }
     Color top = c, bottom = c;
     if (st.shade > 0.0f) {
@@ -190,11 +162,14 @@ void Layout::Image(const engine::Image& img, const RectTransform& rt) {
         uvB = Vec2((rc.x + rc.width) / tw, (rc.y + rc.height) / th);
     }
     Use(tex);
-    if (st.Shaped()) {
-        // The middle, clear of the corners and the border (and a pixel of smoothing), is a plain quad.
-        const float inset = std::max(shape.radius, shape.border) + 1.0f;
-        Framed(r, r, UiRect{r.min + Vec2(inset), r.max - Vec2(inset)}, uvA, uvB, bottom, top, shape, true);
-    } else
+    if (shadowed) {
+        // One quad over the image and its shadow (moved, grown by the blur).
+        const Vec2 off(shape.shx, shape.shy);
+        const UiRect all{glm::min(r.min, r.min + off - Vec2(shape.soft)), glm::max(r.max, r.max + off + Vec2(shape.soft))};
+        RoundedPart(r, all, uvA, uvB, bottom, top, shape);
+    } else if (st.Shaped())
+        RoundedPart(r, r, uvA, uvB, bottom, top, shape);
+    else
         Quad(r.min, r.max, uvA, uvB, bottom, top);
 }
 

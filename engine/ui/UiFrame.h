@@ -6,9 +6,10 @@
 //
 // An image with a style is a rounded rectangle: its quad carries the shape (the point's place from the
 // rectangle's centre, the half size, the corner radius, the border's width and colour) and the shader
-// works out the distance to the rounded edge per pixel. Its drop shadow comes before it, grown by the
-// blur, its edge fading over the blur's width. Only the parts near an edge need the distance: each is a
-// frame of four quads round a plain middle (under an opaque image the shadow's middle is left out).
+// works out the distance to the rounded edge per pixel. With a drop shadow, the one quad covers the
+// shadow too (the rectangle moved by the offset, grown by the blur, its edge fading over the blur's
+// width) and the shader lays the image over its shadow: a software renderer pays for every triangle
+// and every pixel drawn, and the shadow under the image would be drawn only to be covered.
 //
 // Text is wrapped at word boundaries to its rectangle's width, aligned in it, each glyph in its markup
 // run's colour (tags take no room): with the TrueType font, one quad a glyph from its atlas (grown by
@@ -36,11 +37,14 @@ struct UiVertex {
     float r, g, b, a;
     // Rounded: the point from the rectangle's centre and the half size, in pixels. Unused otherwise.
     float sx = 0, sy = 0, hx = 0, hy = 0;
-    // Rounded: corner radius, border width, shadow blur (0: not a shadow), in pixels.
+    // Rounded: corner radius, border width, the shadow's blur, in pixels.
     // Glyph: outline width and atlas pixels per screen pixel (the edge's smoothing), in atlas pixels.
     float radius = 0, border = 0, soft = 0, shape = 0;  // shape: a UiShape
     // The border's colour, or the glyph's outline's.
     float er = 0, eg = 0, eb = 0, ea = 0;
+    // Rounded: the drop shadow's colour (alpha 0: none) and where it lies from the rectangle, in pixels.
+    float shr = 0, shg = 0, shb = 0, sha = 0;
+    float shx = 0, shy = 0;
 };
 
 struct UiBatch {

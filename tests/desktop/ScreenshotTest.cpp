@@ -285,7 +285,9 @@ TEST_F(Screenshot, EachDirectionButtonShowsADifferentViewOfTheRoom) {
 }
 
 // A room: a red box lit from the camera's side, a green panel at the top left, a white panel faded
-// to half at the top right, and a white word at the bottom. A second camera drawn after the first sees
+// to half at the top right, and a white word at the bottom; on the left a white rounded panel with a
+// black border and a half-dark shadow 20 pixels under it, on the right a half-clear rounded panel
+// over a black shadow right under it. A second camera drawn after the first sees
 // only the UI layer: the yellow box in front of it (on the Default layer) must not cover the red one.
 constexpr const char* ROOM = R"({"objects": [
   {"name": "Main Camera", "transform": {"position": [0, 0, -5]},
@@ -304,6 +306,14 @@ constexpr const char* ROOM = R"({"objects": [
     {"name": "Faded", "transform": {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1],
       "pivot": [1, 1], "sizeDelta": [200, 100]},
      "components": [{"type": "CanvasGroup", "alpha": 0.5}, {"type": "Image", "color": [1, 1, 1, 1]}]},
+    {"name": "Styled", "transform": {"type": "RectTransform", "anchorMin": [0.25, 0.84375],
+      "anchorMax": [0.25, 0.84375], "sizeDelta": [200, 100]},
+     "components": [{"type": "Image", "color": [1, 1, 1, 1], "cornerRadius": 20, "borderWidth": 4,
+       "borderColor": [0, 0, 0, 1], "shadowColor": [0, 0, 0, 0.5], "shadowOffset": [0, -20], "shadowBlur": 4}]},
+    {"name": "Glass", "transform": {"type": "RectTransform", "anchorMin": [0.75, 0.84375],
+      "anchorMax": [0.75, 0.84375], "sizeDelta": [200, 100]},
+     "components": [{"type": "Image", "color": [1, 1, 1, 0.5], "cornerRadius": 10,
+       "shadowColor": [0, 0, 0, 1], "shadowOffset": [0, 0], "shadowBlur": 2}]},
     {"name": "Label", "transform": {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0],
       "pivot": [0.5, 0], "sizeDelta": [0, 200]},
      "components": [{"type": "Text", "text": "Scour", "fontSize": 120, "alignment": "MiddleCenter"}]}
@@ -332,6 +342,13 @@ TEST_F(Screenshot, ARoomDrawsItsMeshesLightsAndUi) {
     EXPECT_TRUE(Near(p.At(50, 30), {0, 255, 0})) << "the panel at the top left";
     EXPECT_TRUE(Near(p.At(620, 50), {(255 + 26) / 2, (255 + 51) / 2, (255 + 153) / 2}, 6))
         << "the half-faded panel over the background";
+    // The styled panel spans x 80-280, y 150-250 (down from the top); its shadow y 170-270.
+    EXPECT_TRUE(Near(p.At(180, 200), {255, 255, 255})) << "the styled panel's middle";
+    EXPECT_TRUE(Near(p.At(82, 200), {0, 0, 0})) << "its border, 2 pixels in from its left edge";
+    EXPECT_TRUE(Near(p.At(180, 260), {13, 25, 76}, 6)) << "its shadow under it, half dark";
+    EXPECT_TRUE(Near(p.At(81, 151), background)) << "outside its rounded corner, above the shadow";
+    EXPECT_TRUE(Near(p.At(180, 285), background)) << "past the shadow's blur";
+    EXPECT_TRUE(Near(p.At(540, 200), {128, 128, 128}, 6)) << "the half-clear panel over its black shadow";
     // The word: some white and some background inside its band, none of it elsewhere in the band's
     // corners.
     int white = 0, other = 0;

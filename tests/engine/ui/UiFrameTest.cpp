@@ -89,10 +89,10 @@ TEST(UiFrame, BatchesFollowTheHierarchyAndBreakWhereTheTextureChanges) {
     DestroyImmediate(canvas);
 }
 
-// A styled button: its shadow first (a rounded quad grown by the blur, moved by the offset), then its
-// own rounded quad with the border and the shade from top to bottom, then its label's glyphs grown by
-// the outline. Held (pressed on it, the pointer still over it) it is drawn smaller about its centre
-// and darker, its label too; moved off, or let go, it is as before.
+// A styled button: one rounded quad over it and its shadow (the button's rectangle moved by the offset,
+// grown by the blur), with the border, the shade from bottom to top and the shadow's colour and place;
+// then its label's glyphs grown by the outline. Held (pressed on it, the pointer still over it) it is
+// drawn smaller about its centre and darker, its label too; moved off, or let go, it is as before.
 TEST(UiFrame, AStyledButtonHasItsShadowShapeAndOutlineAndLooksPressedWhileHeld) {
     Screen::SetSize(720, 1280);
     GameObject* canvas = GameObject::Create<RectTransform>("Canvas");
@@ -125,37 +125,43 @@ TEST(UiFrame, AStyledButtonHasItsShadowShapeAndOutlineAndLooksPressedWhileHeld) 
     const auto shape = [](const UiVertex& v) { return static_cast<UiShape>(static_cast<int>(v.shape)); };
 
     UiFrame frame = build();
-    ASSERT_EQ(frame.batches.size(), 2u) << "the shadow and the button share the plain batch; the label";
+    ASSERT_EQ(frame.batches.size(), 2u) << "the button with its shadow; the label";
     const std::vector<UiVertex>& plain = frame.batches[0].vertices;
-    ASSERT_EQ(plain.size(), 54u) << "under the opaque button the shadow is a frame of four quads round a hole; "
-                                    "the button four round its plain middle";
-    float shadowArea = 0;
-    for (size_t q = 0; q < 24; q += 6) shadowArea += (plain[q + 2].x - plain[q].x) * (plain[q + 2].y - plain[q].y);
-    EXPECT_NEAR(shadowArea, 216.0f * 116.0f - (200.0f - 56.0f) * (100.0f - 6.0f - 56.0f), 1e-2f)
-        << "the shadow's rectangle grown by the blur, less the part under the button clear of corners and edge";
-    const UiVertex& shadow = plain[0];  // its lower-left corner
-    EXPECT_EQ(shape(shadow), UiShape::Rounded);
-    EXPECT_FLOAT_EQ(shadow.soft, 8.0f);
-    EXPECT_FLOAT_EQ(shadow.x, 100.0f - 8.0f);
-    EXPECT_FLOAT_EQ(shadow.y, 250.0f - 6.0f - 8.0f);
-    EXPECT_FLOAT_EQ(shadow.sx, -108.0f) << "from the moved rectangle's centre";
-    EXPECT_FLOAT_EQ(shadow.a, 0.4f);
-    const UiVertex& bottom = plain[24];
-    const UiVertex& top = plain[32];  // the top part's upper-right corner
-    EXPECT_EQ(shape(bottom), UiShape::Rounded);
-    EXPECT_EQ(bottom.soft, 0.0f);
-    EXPECT_FLOAT_EQ(bottom.x, 100.0f);
-    EXPECT_FLOAT_EQ(bottom.sx, -100.0f);
-    EXPECT_FLOAT_EQ(bottom.hx, 100.0f);
-    EXPECT_FLOAT_EQ(bottom.hy, 50.0f);
-    EXPECT_FLOAT_EQ(bottom.radius, 20.0f);
-    EXPECT_FLOAT_EQ(bottom.border, 4.0f);
-    EXPECT_FLOAT_EQ(bottom.ea, 0.5f);
-    EXPECT_FLOAT_EQ(bottom.g, 0.6f * 0.9f) << "darker at the bottom";
-    EXPECT_FLOAT_EQ(top.g, 0.6f * 1.1f) << "lighter at the top";
-    EXPECT_EQ(shape(plain[48]), UiShape::Plain) << "the middle, clear of corners and border";
-    EXPECT_FLOAT_EQ(plain[48].x, 100.0f + 21.0f);
-    EXPECT_NEAR(plain[48].g, 0.6f * (0.9f + 0.2f * 21.0f / 100.0f), 1e-5f) << "the shade where the middle begins";
+    ASSERT_EQ(plain.size(), 6u) << "one quad: the shadow under the button is never drawn on its own";
+    const UiVertex& low = plain[0];   // the lower-left corner
+    const UiVertex& high = plain[2];  // the upper-right corner
+    EXPECT_EQ(shape(low), UiShape::Rounded);
+    EXPECT_FLOAT_EQ(low.x, 100.0f - 8.0f) << "grown by the blur";
+    EXPECT_FLOAT_EQ(low.y, 250.0f - 6.0f - 8.0f) << "moved by the offset, grown by the blur";
+    EXPECT_FLOAT_EQ(high.x, 300.0f + 8.0f);
+    EXPECT_FLOAT_EQ(high.y, 350.0f - 6.0f + 8.0f) << "the shadow's blur reaches past the button's top";
+    EXPECT_FLOAT_EQ(low.sx, -108.0f) << "from the button's centre";
+    EXPECT_FLOAT_EQ(low.sy, -64.0f);
+    EXPECT_FLOAT_EQ(low.hx, 100.0f);
+    EXPECT_FLOAT_EQ(low.hy, 50.0f);
+    EXPECT_FLOAT_EQ(low.radius, 20.0f);
+    EXPECT_FLOAT_EQ(low.border, 4.0f);
+    EXPECT_FLOAT_EQ(low.ea, 0.5f);
+    EXPECT_FLOAT_EQ(low.soft, 8.0f);
+    EXPECT_FLOAT_EQ(low.sha, 0.4f);
+    EXPECT_FLOAT_EQ(low.shx, 0.0f);
+    EXPECT_FLOAT_EQ(low.shy, -6.0f);
+    // The shade: 0.9 of the colour at the button's bottom, 1.1 at its top, on at that rate past them.
+    EXPECT_NEAR(low.g, 0.6f * (0.9f + 0.2f * (236.0f - 250.0f) / 100.0f), 1e-5f) << "darker at the bottom";
+    EXPECT_NEAR(high.g, 0.6f * (0.9f + 0.2f * 102.0f / 100.0f), 1e-5f) << "lighter at the top";
+    // Without a shadow, the button's own rectangle, with no shadow's colour.
+    look.shadowColor = Color(0, 0, 0, 0);
+    {
+        const UiFrame unshadowed = build();
+        const std::vector<UiVertex>& quad = unshadowed.batches[0].vertices;
+        ASSERT_EQ(quad.size(), 6u);
+        EXPECT_EQ(shape(quad[0]), UiShape::Rounded);
+        EXPECT_EQ(quad[0].sha, 0.0f);
+        EXPECT_FLOAT_EQ(quad[0].x, 100.0f);
+        EXPECT_FLOAT_EQ(quad[2].y, 350.0f);
+        EXPECT_NEAR(quad[0].g, 0.6f * 0.9f, 1e-5f);
+    }
+    look.shadowColor = Color(0, 0, 0, 0.4f);
     const std::vector<UiVertex>& glyphs = frame.batches[1].vertices;
     ASSERT_EQ(glyphs.size(), 12u);
     EXPECT_EQ(shape(glyphs[0]), UiShape::Glyph);
@@ -174,21 +180,22 @@ TEST(UiFrame, AStyledButtonHasItsShadowShapeAndOutlineAndLooksPressedWhileHeld) 
     // Held: 0.9 times the size about the button's centre (200, 300), colours times 0.5.
     testing_support::Down(Vec2(150, 300));
     frame = build();
-    const UiVertex& held = frame.batches[0].vertices[24];
-    EXPECT_FLOAT_EQ(held.x, 200.0f - 90.0f);
+    const UiVertex& held = frame.batches[0].vertices[0];
+    EXPECT_FLOAT_EQ(held.x, 200.0f - 90.0f - 8.0f * 0.9f);
     EXPECT_FLOAT_EQ(held.hx, 90.0f);
     EXPECT_FLOAT_EQ(held.radius, 18.0f);
-    EXPECT_FLOAT_EQ(held.g, 0.6f * 0.9f * 0.5f);
+    EXPECT_FLOAT_EQ(held.soft, 8.0f * 0.9f);
+    EXPECT_NEAR(held.g, 0.6f * (0.9f + 0.2f * -14.0f / 100.0f) * 0.5f, 1e-5f);
     EXPECT_NEAR(frame.placed[1].rect.Width(), build().placed[1].rect.Width(), 1e-3f);
     const float heldLabel = frame.placed[1].rect.Width();
     // Off the button while still down: as before; back on: pressed again; let go: as before.
     testing_support::Move(Vec2(600, 900));
-    EXPECT_FLOAT_EQ(build().batches[0].vertices[24].x, 100.0f);
+    EXPECT_FLOAT_EQ(build().batches[0].vertices[0].x, 92.0f);
     testing_support::Move(Vec2(160, 300));
-    EXPECT_FLOAT_EQ(build().batches[0].vertices[24].x, 110.0f);
+    EXPECT_FLOAT_EQ(build().batches[0].vertices[0].x, 110.0f - 7.2f);
     testing_support::Up(Vec2(160, 300));
     frame = build();
-    EXPECT_FLOAT_EQ(frame.batches[0].vertices[24].x, 100.0f);
+    EXPECT_FLOAT_EQ(frame.batches[0].vertices[0].x, 92.0f);
     EXPECT_NEAR(heldLabel, frame.placed[1].rect.Width() * 0.9f, 0.5f) << "the label shrinks with it";
 
     // An image drawn after the label, over a corner of it, covers it; a faint one does not.
