@@ -1,17 +1,22 @@
 // A drawn frame of the window build on SDL's offscreen driver (EGL, Mesa's llvmpipe: the CPU draws),
 // side by side with the floor: a bare program on the same context that clears and draws one textured
-// quad. The room: a camera, two lights, a textured 10x10 floor, three walls, 30 boxes, 5 transparent
-// panes, a canvas of 20 images and 4 texts in the windows' style (rounded, edged, shaded, shadowed;
-// outlined), in the rooms' look: every surface with a repeating material picture (with its smaller
-// levels) and a shade per vertex, and a contact shadow under each of the 30 boxes. BM_GameFrame is
-// Runtime::RunFrame (poll, the frame's steps, draw, swap); BM_GameFrameFlat the same room in flat
-// colours without the shadows (the look before materials);
+// quad. The room: a camera, two lights, a textured 10x10 floor, 30 boxes, 5 transparent panes, a
+// canvas of 20 images and 4 texts in the windows' style (rounded, edged, shaded, shadowed; outlined),
+// in the rooms' look: every surface with a repeating material picture (with its smaller levels) and a
+// shade per vertex, and a contact shadow under each of the 30 boxes. BM_GameFrame is Runtime::RunFrame
+// (poll, the frame's steps, draw, swap); BM_GameFrameFlat the same room in flat colours without the
+// shadows (the look before materials); BM_GameFrameWalls the game frame with three walls round the
+// room besides (more pixels to shade: where the corner darkening shows);
 // BM_WipeFrame the same while a 32x32 square of the floor's 512x512 texture changes every frame (the
 // wipe brush's upload). Each iteration ends with glFinish, so the drawing itself is counted. The last
 // lines are the ratios of the medians, as "ratio: <what> = <number>".
 //
 //   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-rel --target bench_render && ./build-rel/bench/bench_render --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
+// `bench_render --count-frames N [--flat] [--walls]` draws N game frames and then N bare ones, for
+// counting instructions under callgrind (bench/render_instructions.sh): on a shared machine the count
+// stays put where times swing.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -48,6 +53,7 @@ std::unique_ptr<Texture2D> floorTexture;
 std::unique_ptr<Texture2D> materialTexture;  // a 128x128 repeating picture, like the rooms' paint
 std::vector<MeshRenderer*> surfaces;         // what the look puts the material on
 std::vector<ContactShadow*> shadows;
+std::vector<GameObject*> walls;
 
 // The look of the room: the materials and shadows on, or flat colours.
 void SetLook(bool materials) {
@@ -57,6 +63,10 @@ void SetLook(bool materials) {
         r->GetMaterial().tiling = Vec2(materials ? 3.0f : 1.0f);
     }
     for (ContactShadow* c : shadows) c->SetEnabled(materials);
+}
+
+void SetWalls(bool on) {
+    for (GameObject* w : walls) w->SetActive(on);
 }
 
 // A box primitive with a shade per vertex darker towards its bottom (the rooms' corner darkening).
@@ -112,7 +122,9 @@ void MakeRoom() {
                                     i == 0 ? Vec3(10, 3, 0.2f) : Vec3(0.2f, 3, 10), Color(0.9f, 0.85f, 0.75f, 1));
         wall->GetComponent<MeshFilter>()->SetMesh(shaded);
         surfaces.push_back(wall->GetComponent<MeshRenderer>());
+        walls.push_back(wall);
     }
+    SetWalls(false);
     MakeMesh("Floor", PrimitiveType::Plane, Vec3(0), Vec3(1), Color(1))
         ->GetComponent<MeshRenderer>()
         ->GetMaterial()
@@ -186,6 +198,18 @@ void BM_GameFrameFlat(benchmark::State& state) {
         Finish(state);
     }
     SetLook(true);
+}
+
+void BM_GameFrameWalls(benchmark::State& state) {
+    Runtime& runtime = Runtime::Current();
+    SetLook(true);
+    SetWalls(true);
+    runtime.RunFrame();
+    for (auto _ : state) {
+        runtime.RunFrame();
+        Finish(state);
+    }
+    SetWalls(false);
 }
 
 void BM_WipeFrame(benchmark::State& state) {
@@ -262,8 +286,36 @@ void BM_UploadWhole1024(benchmark::State& state) {
     }
 }
 
+// The frames counted under callgrind (bench/render_instructions.sh), kept out of line so that their
+// names can switch the count on.
+__attribute__((noinline)) void MeasuredFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+        Runtime::Current().RunFrame();
+        glFinish();
+    }
+}
+
+__attribute__((noinline)) void MeasuredBare(const bench_support::BareQuad& quad, int n) {
+    for (int i = 0; i < n; ++i) {
+        quad.Draw(backend->PixelWidth(), backend->PixelHeight());
+        SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
+        glFinish();
+    }
+}
+
+void CountFrames(int n, bool flat, bool withWalls) {
+    SetLook(!flat);
+    SetWalls(withWalls);
+    for (int i = 0; i < 3; ++i) Runtime::Current().RunFrame();  // the look's first draws
+    const bench_support::BareQuad quad(floorTexture->Data());
+    MeasuredBare(quad, 1);  // its program's first draw
+    MeasuredFrames(n);
+    MeasuredBare(quad, n);
+}
+
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrameFlat)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameWalls)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WipeFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareClearQuad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UploadChangedRect100)->Unit(benchmark::kMicrosecond);
@@ -274,6 +326,20 @@ BENCHMARK(BM_UploadWhole1024)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::Runtime runtime;
+    int count = 0;
+    bool flat = false, withWalls = false;
+    if (argc >= 3 && std::string(argv[1]) == "--count-frames") {
+        count = std::atoi(argv[2]);
+        for (int i = 3; i < argc; ++i) {
+            flat = flat || std::string(argv[i]) == "--flat";
+            withWalls = withWalls || std::string(argv[i]) == "--walls";
+        }
+        if (count <= 0) {
+            std::fprintf(stderr, "error: --count-frames wants a number of frames above 0\n");
+            return 1;
+        }
+        argc = 1;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     std::string error;
@@ -285,12 +351,22 @@ int main(int argc, char** argv) {
     runtime.SetBackend(backend.get());
     MakeRoom();
     for (int i = 0; i < 3; ++i) runtime.RunFrame();  // uploads, Start
+    if (count > 0) {
+        CountFrames(count, flat, withWalls);
+        runtime.SetBackend(nullptr);
+        backend.reset();
+        floorTexture.reset();
+        materialTexture.reset();
+        return 0;
+    }
     bench_support::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::fflush(stdout);
     bench_support::PrintRatio(reporter, "game frame / bare clear+quad", "BM_GameFrame", "BM_BareClearQuad");
     bench_support::PrintRatio(reporter, "flat game frame / bare clear+quad", "BM_GameFrameFlat", "BM_BareClearQuad");
     bench_support::PrintRatio(reporter, "game frame / flat game frame", "BM_GameFrame", "BM_GameFrameFlat");
+    bench_support::PrintRatio(reporter, "game frame with walls / bare clear+quad", "BM_GameFrameWalls",
+                              "BM_BareClearQuad");
     bench_support::PrintRatio(reporter, "frame with a 32x32 wipe upload / game frame", "BM_WipeFrame",
                               "BM_GameFrame");
     bench_support::PrintRatio(reporter, "whole 1024x1024 upload / changed 100x100 rectangle",
