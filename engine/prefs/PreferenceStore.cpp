@@ -332,21 +332,20 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& why) {
     }
 
     if (!readOnly) {
-        rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return fail(rc);
-    }
-    for (int i = 0; i < StmtCount; ++i) {
-        rc = sqlite3_prepare_v3(db, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &stmts[i], nullptr);
-        if (rc != SQLITE_OK) return fail(rc);
-    }
-
-    if (!readOnly) {
+        // The journal mode before the table: a new file's table is then made in the WAL, not through a
+        // rollback journal that the switch to WAL would follow with a second one (each a few syncs).
         // journal_mode answers with the mode in force.
         auto mode = QueryText(db, "PRAGMA journal_mode=WAL", rc);
         if (!mode) return fail(rc);
         if (*mode != "wal")
             Log::Warning(fmt::format("{}: the journal mode is {} instead of wal", file.string(), *mode));
         rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+        rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
+    for (int i = 0; i < StmtCount; ++i) {
+        rc = sqlite3_prepare_v3(db, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &stmts[i], nullptr);
         if (rc != SQLITE_OK) return fail(rc);
     }
     if (!LoadEntries(rc)) return fail(rc);
