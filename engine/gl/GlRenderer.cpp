@@ -189,19 +189,35 @@ void main() {
 }
 )";
 
-// A soft disc, size x size pixels of white whose alpha falls off from the middle ((1 - r^2)^1.5, zero
-// at the edge so the quad's square never shows).
-std::vector<uint8_t> ShadowDisc(int size) {
-    std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4, 255);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float dx = (x + 0.5f) / size * 2.0f - 1.0f, dy = (y + 0.5f) / size * 2.0f - 1.0f;
-            const float r2 = dx * dx + dy * dy;
-            const float a = r2 >= 1.0f ? 0.0f : std::pow(1.0f - r2, 1.5f);
-            px[(static_cast<size_t>(y) * size + x) * 4 + 3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
-        }
-    return px;
+// Contact shadows, all of a run's in one draw: each disc's corners already in the world, with its
+// colour and its place on the disc (-1..1 across). The disc is soft: alpha (1 - r^2)^1.5 from the
+// middle, zero at the edge so the quad's square never shows; worked out, not sampled from a picture.
+constexpr const char* BLOB_VS = R"(layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aDisc;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vDisc;
+out vec4 vColor;
+void main() {
+    vDisc = aDisc;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
 }
+)";
+
+constexpr const char* BLOB_FS = R"(in vec2 vDisc;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float k = max(1.0 - dot(vDisc, vDisc), 0.0);
+    fragColor = vec4(vColor.rgb, vColor.a * k * sqrt(k));
+}
+)";
+
+// A contact shadow's vertex: where it is in the world, its place on the disc, its colour.
+struct BlobVertex {
+    float x, y, z, u, v, r, g, b, a;
+};
 
 // Compiles a shader whose text follows this build's version line and `defines` ("#define X\n" lines).
 GLuint Compile(GLenum type, const char* source, const char* defines = "") {
@@ -256,14 +272,15 @@ struct GpuTexture {
 }  // namespace
 
 struct GlRenderer::State {
-    GLuint meshProgram = 0, particleProgram = 0;
+    GLuint meshProgram = 0, particleProgram = 0, blobProgram = 0;
     GLuint uiPrograms[UI_PROGRAMS] = {};
     GLint uScreen[UI_PROGRAMS] = {-1, -1, -1};
-    GLuint uiVao = 0, uiVbo = 0, particleVao = 0, particleVbo = 0;
+    GLuint uiVao = 0, uiVbo = 0, particleVao = 0, particleVbo = 0, blobVao = 0, blobVbo = 0;
+    GLint uBlobViewProj = -1;
+    std::vector<BlobVertex> blobs;  // kept from frame to frame, so that it keeps its room
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture2D*, GpuTexture> textures;
     std::unique_ptr<Texture2D> white;
-    std::unique_ptr<Texture2D> blob;  // the contact shadows' soft disc: white, alpha falling off outwards
     std::unique_ptr<Font> font;
     WorldFrame world;  // kept from frame to frame, so that their vectors keep their room
     UiFrame ui;
@@ -300,6 +317,8 @@ GlRenderer::GlRenderer(const std::string& fontFile) : s(std::make_unique<State>(
     }
     glUseProgram(0);
     s->particleProgram = Link(PARTICLE_VS, PARTICLE_FS);
+    s->blobProgram = Link(BLOB_VS, BLOB_FS);
+    s->uBlobViewProj = glGetUniformLocation(s->blobProgram, "uViewProj");
     s->uParticleView = glGetUniformLocation(s->particleProgram, "uView");
     s->uParticleProj = glGetUniformLocation(s->particleProgram, "uProj");
     const GLuint mp = s->meshProgram;
@@ -325,6 +344,13 @@ GlRenderer::GlRenderer(const std::string& fontFile) : s(std::make_unique<State>(
     FloatAttributes(sizeof(UiVertex), {2, 2, 4, 4, 4, 4, 4, 2});
     glBindVertexArray(0);
 
+    glGenVertexArrays(1, &s->blobVao);
+    glGenBuffers(1, &s->blobVbo);
+    glBindVertexArray(s->blobVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s->blobVbo);
+    FloatAttributes(sizeof(BlobVertex), {3, 2, 4});  // place, place on the disc, colour
+    glBindVertexArray(0);
+
     glGenVertexArrays(1, &s->particleVao);
     glGenBuffers(1, &s->particleVbo);
     glBindVertexArray(s->particleVao);
@@ -333,7 +359,6 @@ GlRenderer::GlRenderer(const std::string& fontFile) : s(std::make_unique<State>(
     glBindVertexArray(0);
 
     s->white = std::make_unique<Texture2D>("White", 1, 1, std::vector<uint8_t>{255, 255, 255, 255});
-    s->blob = std::make_unique<Texture2D>("ContactShadow", 32, 32, ShadowDisc(32));
     s->font = std::make_unique<Font>(fontFile);
 }
 
@@ -348,6 +373,9 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &s->uiVbo);
     glDeleteVertexArrays(1, &s->particleVao);
     glDeleteBuffers(1, &s->particleVbo);
+    glDeleteVertexArrays(1, &s->blobVao);
+    glDeleteBuffers(1, &s->blobVbo);
+    glDeleteProgram(s->blobProgram);
     glDeleteProgram(s->particleProgram);
     glDeleteProgram(s->meshProgram);
     for (GLuint up : s->uiPrograms) glDeleteProgram(up);
@@ -551,13 +579,36 @@ void GlRenderer::DrawFrame(int width, int height) {
         glUniform4fv(st.uUvRect, 1, &d.uvRect.x);
         glUniform4fv(st.uColor, 1, &d.color.r);
         glUniform1i(st.uLit, d.lit ? 1 : 0);
-        glUniform1i(st.uTextured, d.texture || d.blob ? 1 : 0);
-        if (d.blob)
-            TextureId(uploads, st.textures, *st.blob);
-        else if (d.texture)
+        glUniform1i(st.uTextured, d.texture ? 1 : 0);
+        if (d.texture)
             TextureId(uploads, st.textures, *d.texture, d.tiled ? TextureUse::Tiled : TextureUse::Plain);
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    };
+    // A run of contact shadows (next to each other in drawing order) in one draw, the corners of their
+    // meshes moved into the world here: the same pixels in the same order.
+    auto drawBlobs = [&](const DrawItem* const* items, size_t count, const Mat4& viewProj) {
+        std::vector<BlobVertex>& v = st.blobs;
+        v.clear();
+        for (size_t k = 0; k < count; ++k) {
+            const DrawItem& d = *items[k];
+            const Mesh& m = *d.mesh;
+            for (uint32_t t : m.triangles) {
+                const Vec4 p = d.model * Vec4(m.vertices[t], 1.0f);
+                const Vec2 uv = t < m.uv.size() ? m.uv[t] : Vec2(0.5f);
+                const Vec2 disc = uv * 2.0f - 1.0f;
+                v.push_back({p.x, p.y, p.z, disc.x, disc.y, d.color.r, d.color.g, d.color.b, d.color.a});
+            }
+        }
+        glUseProgram(st.blobProgram);
+        glUniformMatrix4fv(st.uBlobViewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(st.blobVao);
+        glBindBuffer(GL_ARRAY_BUFFER, st.blobVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(BlobVertex)), v.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+        glUseProgram(st.meshProgram);
     };
     // The particle systems, after the transparent meshes (depth tested, no depth writes): one draw each,
     // its quads streamed into the one vertex buffer.
@@ -595,7 +646,16 @@ void GlRenderer::DrawFrame(int width, int height) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const DrawItem* d : pass.transparent) draw(*d, viewProj);
+        for (size_t i = 0; i < pass.transparent.size();) {
+            if (!pass.transparent[i]->blob) {
+                draw(*pass.transparent[i++], viewProj);
+                continue;
+            }
+            size_t end = i;
+            while (end < pass.transparent.size() && pass.transparent[end]->blob) ++end;
+            drawBlobs(pass.transparent.data() + i, end - i, viewProj);
+            i = end;
+        }
         drawParticles(pass);
         glDepthMask(GL_TRUE);
     }

@@ -369,6 +369,50 @@ TEST_F(Screenshot, ARoomDrawsItsMeshesLightsAndUi) {
     EXPECT_GT(colours.size(), 4u) << "not a flat picture";
 }
 
+// Seen from straight above: a white floor (unlit) and, just over it, a marker with a contact shadow and
+// nothing to draw of its own, so the whole disc shows.
+constexpr const char* SHADOW_ROOM = R"({"objects": [
+  {"name": "Main Camera", "transform": {"position": [0, 5, 0], "rotation": [90, 0, 0]},
+   "components": [{"type": "Camera", "backgroundColor": [0, 0, 0, 1]}]},
+  {"name": "Floor", "transform": {"scale": 2},
+   "components": [{"type": "MeshFilter", "mesh": "Plane"},
+     {"type": "MeshRenderer", "color": [1, 1, 1, 1], "shader": "unlit"},
+     {"type": "BoxCollider", "size": [10, 0.02, 10]}]},
+  {"name": "Marker", "transform": {"position": [0, 0.1, 0]},
+   "components": [{"type": "ContactShadow", "radius": 0.5, "strength": 0.8, "reach": 1.5}]}
+]})";
+
+TEST_F(Screenshot, AContactShadowIsASoftDarkDiscOnTheSurfaceBelow) {
+    const auto assets = folder.Path() / "assets";
+    for (const char* f : {"settings/tags.json", "settings/layers.json"}) {
+        std::filesystem::create_directories((assets / f).parent_path());
+        std::filesystem::copy_file(std::filesystem::path(SCOUR_SOURCE_DIR) / "assets" / f, assets / f);
+    }
+    folder.Write("assets/scenes/Launch.json", SHADOW_ROOM);
+    const auto file = Shot("contact-shadow.png");
+    auto args = Base();
+    args.insert(args.end(), {"--assets", assets.string(), "--frames", "5", "--screenshot", file.string()});
+    auto r = RunScour(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Picture p = LoadPng(file);
+    ASSERT_EQ(p.w, 720);
+    // Along the row through the middle: darkest in the middle, paler outwards, the floor past the disc.
+    const int middle = p.At(360, 640)[0];
+    EXPECT_LT(middle, 170) << "the disc's middle is dark";
+    int last = middle, edge = -1;
+    for (int x = 360; x < 720; x += 8) {
+        const int v = p.At(x, 640)[0];
+        EXPECT_GE(v + 2, last) << "paler outwards, at x " << x;
+        last = v;
+        if (edge < 0 && v >= 253) edge = x;
+    }
+    ASSERT_GT(edge, 360 + 60) << "a disc of some size";
+    EXPECT_GT(p.At(360 + (edge - 360) / 2, 640)[0], middle + 20) << "soft: halfway out it is paler";
+    EXPECT_LT(p.At(360 + (edge - 360) / 2, 640)[0], 245);
+    EXPECT_GE(p.At(360, 640 - (edge - 360) - 16)[0], 253) << "round: as far up as across, then the floor";
+    EXPECT_GE(p.At(edge + 4, 640 - (edge - 360) + 8)[0], 253) << "the quad's corner does not show";
+}
+
 TEST_F(Screenshot, WithoutADisplayAWindowRunSaysHowToRunHeadless) {
     ::unsetenv("SDL_VIDEODRIVER");
     ::unsetenv("DISPLAY");
