@@ -179,37 +179,31 @@ void Finish(benchmark::State& state) {
         state.counters["pixels"] = backend->PixelWidth() * backend->PixelHeight();
 }
 
-void BM_GameFrame(benchmark::State& state) {
+// Frames of the room in a look (materials or flat colours), with or without its walls; the room is left
+// in the game look without walls, as the other benches draw it.
+void Frames(benchmark::State& state, bool materials, bool withWalls) {
     Runtime& runtime = Runtime::Current();
-    SetLook(true);
+    SetLook(materials);
+    SetWalls(withWalls);
     runtime.RunFrame();
     for (auto _ : state) {
         runtime.RunFrame();
         Finish(state);
     }
+    SetLook(true);
+    SetWalls(false);
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    Frames(state, true, false);
 }
 
 void BM_GameFrameFlat(benchmark::State& state) {
-    Runtime& runtime = Runtime::Current();
-    SetLook(false);
-    runtime.RunFrame();
-    for (auto _ : state) {
-        runtime.RunFrame();
-        Finish(state);
-    }
-    SetLook(true);
+    Frames(state, false, false);
 }
 
 void BM_GameFrameWalls(benchmark::State& state) {
-    Runtime& runtime = Runtime::Current();
-    SetLook(true);
-    SetWalls(true);
-    runtime.RunFrame();
-    for (auto _ : state) {
-        runtime.RunFrame();
-        Finish(state);
-    }
-    SetWalls(false);
+    Frames(state, true, true);
 }
 
 void BM_WipeFrame(benchmark::State& state) {

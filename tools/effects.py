@@ -244,8 +244,7 @@ def main():
     args = ap.parse_args()
     stale = write_files(outputs(), args.check)
     if stale:
-        print("effects.py: these files differ from what the script writes: " + ", ".join(stale), file=sys.stderr)
-        sys.exit(1)
+        sys.exit(pictures.report_stale("effects.py", stale))
 
 
 if __name__ == "__main__":

@@ -546,8 +546,7 @@ def main():
     args = ap.parse_args()
     stale = write_files(outputs(set(args.names) if args.names else None), args.check)
     if stale:
-        print("icons.py: these files differ from what the script writes: " + ", ".join(stale), file=sys.stderr)
-        sys.exit(1)
+        sys.exit(pictures.report_stale("icons.py", stale))
     missing = missing_icons(outputs_names())
     if missing:
         print("icons.py: no icon is drawn for " + ", ".join(missing), file=sys.stderr)

@@ -195,10 +195,7 @@ def main():
     ap.add_argument("--check", action="store_true", help="check only; fail if a file differs")
     args = ap.parse_args()
     stale = pictures.write_files(outputs(), args.check, ROOT)
-    if args.check and stale:
-        print("logo.py: these files differ from what the script writes: " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+    return pictures.report_stale("logo.py", stale if args.check else [])
 
 
 if __name__ == "__main__":

@@ -744,6 +744,16 @@ def write_files(files, check_only, root):
     return stale
 
 
+def report_stale(script, stale):
+    """A generator's exit status: 0, or 1 with the files named that differ from what `script` writes."""
+    import sys
+
+    if not stale:
+        return 0
+    print(f"{script}: these files differ from what the script writes: " + ", ".join(stale), file=sys.stderr)
+    return 1
+
+
 def main():
     import argparse
     import os
@@ -762,9 +772,7 @@ def main():
         return
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     stale = write_files(material_files(), args.check, root)
-    if args.check and stale:
-        print("pictures.py: these files differ from what the script paints: " + ", ".join(stale), file=sys.stderr)
-        sys.exit(1)
+    sys.exit(report_stale("pictures.py", stale if args.check else []))
 
 
 if __name__ == "__main__":

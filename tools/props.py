@@ -429,8 +429,7 @@ def main():
     args = ap.parse_args()
     stale = write_files(outputs(), args.check)
     if stale:
-        print("props.py: these files differ from what the script writes: " + ", ".join(stale), file=sys.stderr)
-        sys.exit(1)
+        sys.exit(pictures.report_stale("props.py", stale))
 
 
 if __name__ == "__main__":

@@ -1312,8 +1312,7 @@ def main():
 
     stale = write_files(outputs(), args.check)
     if stale:
-        print("rooms.py: these files differ from what the script writes: " + ", ".join(stale), file=sys.stderr)
-        sys.exit(1)
+        sys.exit(pictures.report_stale("rooms.py", stale))
 
 
 if __name__ == "__main__":

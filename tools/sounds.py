@@ -35,6 +35,9 @@ import struct
 import sys
 import wave
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pictures  # noqa: E402  (tools/pictures.py: writing what differs)
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "Sound")
 RATE = 22050
@@ -313,24 +316,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--check", action="store_true", help="compare only; exit 1 on a difference")
     args = parser.parse_args()
-    os.makedirs(OUT, exist_ok=True)
-    differing = []
-    for name, make in SOUNDS.items():
-        data = encode(make(), RATES.get(name, RATE))
-        path = os.path.join(OUT, name + ".wav")
-        old = open(path, "rb").read() if os.path.exists(path) else None
-        if old != data:
-            differing.append(path)
-            if not args.check:
-                with open(path, "wb") as f:
-                    f.write(data)
-    if args.check:
-        for p in differing:
-            print("differs: " + os.path.relpath(p, ROOT), file=sys.stderr)
-        return 1 if differing else 0
-    for p in differing:
-        print("wrote " + os.path.relpath(p, ROOT))
-    return 0
+    files = {os.path.relpath(os.path.join(OUT, name + ".wav"), ROOT): encode(make(), RATES.get(name, RATE))
+             for name, make in SOUNDS.items()}
+    stale = pictures.write_files(files, args.check, ROOT)
+    return pictures.report_stale("sounds.py", stale if args.check else [])
 
 
 if __name__ == "__main__":

@@ -321,11 +321,7 @@ constexpr const char* ROOM = R"({"objects": [
 ]})";
 
 TEST_F(Screenshot, ARoomDrawsItsMeshesLightsAndUi) {
-    const auto assets = folder.Path() / "assets";
-    for (const char* f : {"settings/tags.json", "settings/layers.json"}) {
-        std::filesystem::create_directories((assets / f).parent_path());
-        std::filesystem::copy_file(std::filesystem::path(SCOUR_SOURCE_DIR) / "assets" / f, assets / f);
-    }
+    const auto assets = folder.CopyProjectAssets("assets", {"settings/tags.json", "settings/layers.json"});
     folder.Write("assets/scenes/Launch.json", ROOM);
     const auto file = Shot("room.png");
     auto args = Base();
@@ -383,11 +379,7 @@ constexpr const char* SHADOW_ROOM = R"({"objects": [
 ]})";
 
 TEST_F(Screenshot, AContactShadowIsASoftDarkDiscOnTheSurfaceBelow) {
-    const auto assets = folder.Path() / "assets";
-    for (const char* f : {"settings/tags.json", "settings/layers.json"}) {
-        std::filesystem::create_directories((assets / f).parent_path());
-        std::filesystem::copy_file(std::filesystem::path(SCOUR_SOURCE_DIR) / "assets" / f, assets / f);
-    }
+    const auto assets = folder.CopyProjectAssets("assets", {"settings/tags.json", "settings/layers.json"});
     folder.Write("assets/scenes/Launch.json", SHADOW_ROOM);
     const auto file = Shot("contact-shadow.png");
     auto args = Base();

@@ -191,11 +191,7 @@ constexpr const char* PALE_ROOM = R"({"objects": [
 ]})";
 
 TEST_F(TextContrast, APaleTextOnAPaleWallFailsAndAnOutlineOrAPanelMendsIt) {
-    const auto assets = folder.Path() / "assets";
-    for (const char* f : {"settings/tags.json", "settings/layers.json"}) {
-        std::filesystem::create_directories((assets / f).parent_path());
-        std::filesystem::copy_file(std::filesystem::path(SCOUR_SOURCE_DIR) / "assets" / f, assets / f);
-    }
+    const auto assets = folder.CopyProjectAssets("assets", {"settings/tags.json", "settings/layers.json"});
     folder.Write("assets/scenes/Launch.json", PALE_ROOM);
     const std::vector<Reading> readings = Screen("pale-room", "wait 3\n", {"--assets", assets.string()});
     ASSERT_EQ(readings.size(), 3u) << Describe(readings);

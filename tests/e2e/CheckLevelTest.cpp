@@ -63,11 +63,7 @@ TEST(CheckLevel, TheShippedLevelsPass) {
 
 TEST(CheckLevel, EveryProblemIsAnErrorLineAndTheCommandFails) {
     testing_support::TempFolder assets;
-    for (const char* f :
-         {"settings/tags.json", "settings/layers.json", "levels/Level_1.json", "levels/Level_2.json"}) {
-        std::filesystem::create_directories((assets.Path() / f).parent_path());
-        std::filesystem::copy_file(std::filesystem::path(SCOUR_SOURCE_DIR) / "assets" / f, assets.Path() / f);
-    }
+    assets.CopyProjectAssets(".", {"settings/tags.json", "settings/layers.json", "levels/Level_1.json", "levels/Level_2.json"});
     // Level 1: a start-up object in the scene; the front view inactive, the up view missing, the down
     // view active and without a camera, the left view turned away from where the script puts the spray
     // can, and no stains, flies or rubbish in the room. Level 2: no
@@ -274,7 +270,9 @@ TEST(CheckLevel, WhatCoversReachesOrMissesTheFingerIsReportedByLevelViewAndObjec
         EXPECT_EQ(r.exitCode, 1) << c.what << "\n" << r.err;
         const std::vector<std::string> errors = ErrorLines(r);
         ASSERT_FALSE(errors.empty()) << c.what;
-        if (c.one) EXPECT_EQ(errors.size(), 1u) << c.what << "\n" << r.err;
+        if (c.one) {
+            EXPECT_EQ(errors.size(), 1u) << c.what << "\n" << r.err;
+        }
         for (const std::string& e : errors) EXPECT_EQ(e.rfind(c.line, 0), 0u) << c.what << "\n" << e;
     }
 }

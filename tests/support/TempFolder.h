@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -40,6 +41,17 @@ class TempFolder {
     }
     std::filesystem::path Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
         return Write(relative, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+    // Copies the project's own assets/`file`s into the folder `into` here (making its folders) and gives
+    // that folder: a small assets folder for a test's own scene.
+    std::filesystem::path CopyProjectAssets(const std::string& into, std::initializer_list<const char*> files) const {
+        const auto folder = path / into;
+        for (const char* f : files) {
+            std::filesystem::create_directories((folder / f).parent_path());
+            std::filesystem::copy_file(std::filesystem::path(SCOUR_SOURCE_DIR) / "assets" / f, folder / f,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        return folder;
     }
     static std::string Read(const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
